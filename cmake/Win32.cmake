@@ -1,0 +1,44 @@
+# The plugin, the host simulator, the benchmark and the script tests (cross build only).
+
+set(TOVEL_WIN32_LIBS comctl32 shell32 ole32 oleaut32 uuid user32 gdi32 kernel32 shlwapi)
+
+add_library(Tovelgrid SHARED ${win32Sources} ${CMAKE_SOURCE_DIR}/plugin/Tovelgrid.def
+            ${CMAKE_SOURCE_DIR}/plugin/Tovelgrid.rc)
+set_target_properties(Tovelgrid PROPERTIES PREFIX "" SUFFIX ".lmd" OUTPUT_NAME Tovelgrid)
+target_compile_options(Tovelgrid PRIVATE ${TOVEL_WARNINGS})
+target_link_libraries(Tovelgrid PRIVATE tovel_pure lua51 ${TOVEL_WIN32_LIBS})
+target_link_options(Tovelgrid PRIVATE -static-libgcc -static-libstdc++ -Wl,--enable-stdcall-fixup)
+
+file(GLOB hostsimSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hostsim/*.cpp)
+add_executable(hostsim ${hostsimSources} ${CMAKE_SOURCE_DIR}/hostsim/hostsim.rc)
+target_include_directories(hostsim PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(hostsim PRIVATE ${TOVEL_WARNINGS})
+target_link_libraries(hostsim PRIVATE lua51 ${TOVEL_WIN32_LIBS})
+target_link_options(hostsim PRIVATE -static-libgcc -static-libstdc++ -mconsole)
+
+file(GLOB benchSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+if(benchSources)
+  add_executable(bench ${benchSources} ${CMAKE_SOURCE_DIR}/hostsim/hostsim.rc)
+  target_include_directories(bench PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(bench PRIVATE lua51 ${TOVEL_WIN32_LIBS})
+  target_link_options(bench PRIVATE -static-libgcc -static-libstdc++ -mconsole)
+endif()
+
+# One test per script: each runs in its own hostsim process under Wine.
+file(GLOB scriptTests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.lua)
+foreach(script ${scriptTests})
+  get_filename_component(name ${script} NAME_WE)
+  if(name MATCHES "^_")   # shared helpers, not tests
+    continue()
+  endif()
+  add_test(NAME script.${name} COMMAND hostsim $<TARGET_FILE:Tovelgrid> ${script})
+  set_tests_properties(script.${name} PROPERTIES RESOURCE_LOCK display TIMEOUT 240
+    ENVIRONMENT "TOVEL_SCRIPTS=${CMAKE_SOURCE_DIR}/tests/scripts")
+endforeach()
+
+# Checks of the built module from outside (shell scripts under tests/).
+file(GLOB shellTests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/check_*.sh)
+foreach(check ${shellTests})
+  get_filename_component(name ${check} NAME_WE)
+  add_test(NAME ${name} COMMAND bash ${check} $<TARGET_FILE:Tovelgrid> $<TARGET_FILE:hostsim>)
+endforeach()
