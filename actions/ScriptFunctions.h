@@ -1,0 +1,16 @@
+// The ten script functions, registered in the Tovelgrid table and exported undecorated.
+#pragma once
+#include "plugin/LuaApi.h"
+
+extern "C" {
+int Tovelgrid_Create(lua_State* L);
+int Tovelgrid_GetPath(lua_State* L);
+int Tovelgrid_SetPath(lua_State* L);
+int Tovelgrid_GetSelectedItem(lua_State* L);
+int Tovelgrid_GetSelectedItemTable(lua_State* L);
+int Tovelgrid_GetSelectedItemType(lua_State* L);
+int Tovelgrid_SetPattern(lua_State* L);
+int Tovelgrid_SetDisplay(lua_State* L);
+int Tovelgrid_SetCallback(lua_State* L);
+int Tovelgrid_SetDropFiles(lua_State* L);
+}

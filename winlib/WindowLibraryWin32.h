@@ -1,0 +1,26 @@
+// The small window library: control registry access, creation context, container and
+// creation windows, routing of a parent's messages to the control that sent them.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "winlib/ControlSlot.h"
+
+bool WindowLibraryStartup();    // process attach: registries, GUI font, cursor, common controls, COM
+void WindowLibraryShutdown();   // process detach: closes the library's remaining windows
+
+ControlSlot* AcquireControlSlot(std::int32_t number);   // -1: a new dynamic slot; nullptr on failure
+ControlSlot* LookUpControlSlot(std::int32_t number);    // nullptr when the number is not registered
+void ForEachControl(void (*visit)(ControlSlot* slot, void* context), void* context);  // registry order
+
+std::int32_t AttachControl(std::int32_t number, ControlSlot* slot, HWND window, const ControlOperations* operations);
+
+HWND CurrentCreationParent();
+std::int32_t CreateContainer(std::int32_t number, int x, int y, int width, int height);
+void CloseContainerAsParent();
+std::intptr_t OpenCreationWindow(std::int32_t number, int x, int y, int width, int height, const char* title,
+                                 std::uint32_t flags);
+void CloseCreationWindow(std::int32_t number);
+bool HasWindowNumberProperty(HWND window);   // the library's own top-level windows carry it
+
+LRESULT RouteControlMessage(HWND sender, HWND parent, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK LibraryWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
