@@ -1,0 +1,56 @@
+// Temporary bodies for functions whose real units are still being written, so the module links.
+// Whoever implements one of these deletes its stub here. This file goes away when it is empty.
+#include <windows.h>
+#include "winlib/ModuleWin32.h"
+#include "winlib/WindowLibraryWin32.h"
+#include "filelist/ControlFunctionsWin32.h"
+#include "filelist/FileListWin32.h"
+#include "filelist/SortListWin32.h"
+#include "plugin/HostServices.h"
+#include "actions/ScriptFrame.h"
+#include "actions/ScriptFunctions.h"
+
+// --- winlib/ModuleWin32 (plugin frame)
+void SetModuleInstance(HINSTANCE) {}
+HINSTANCE ModuleInstance() { return nullptr; }
+bool CreateModuleHeap() { return true; }
+void DestroyModuleHeap() {}
+void* ModuleAlloc(std::size_t size) { return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size); }
+void ModuleFree(void* block) { if (block) HeapFree(GetProcessHeap(), 0, block); }
+char* ModuleCopyText(const char*) { return nullptr; }
+
+// --- winlib/WindowLibrary (window library)
+bool WindowLibraryStartup() { return true; }
+void WindowLibraryShutdown() {}
+ControlSlot* AcquireControlSlot(std::int32_t) { return nullptr; }
+ControlSlot* LookUpControlSlot(std::int32_t) { return nullptr; }
+void ForEachControl(void (*)(ControlSlot*, void*), void*) {}
+std::int32_t AttachControl(std::int32_t, ControlSlot*, HWND, const ControlOperations*) { return 0; }
+HWND CurrentCreationParent() { return nullptr; }
+std::int32_t CreateContainer(std::int32_t, int, int, int, int) { return 0; }
+void CloseContainerAsParent() {}
+std::intptr_t OpenCreationWindow(std::int32_t, int, int, int, int, const char*, std::uint32_t) { return 0; }
+void CloseCreationWindow(std::int32_t) {}
+bool HasWindowNumberProperty(HWND) { return false; }
+LRESULT RouteControlMessage(HWND, HWND, UINT, WPARAM, LPARAM) { return NotHandled; }
+LRESULT CALLBACK LibraryWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+
+// --- filelist/ControlFunctions (file list)
+std::int32_t ControlExists(std::int32_t) { return 0; }
+HWND ControlWindow(std::int32_t) { return nullptr; }
+std::int32_t ControlKind(std::int32_t) { return 0; }
+void ControlText(std::int32_t, char* out, std::size_t outSize) { if (outSize) out[0] = 0; }
+void SetControlText(std::int32_t, const char*) {}
+std::int32_t ControlState(std::int32_t) { return 0; }
+std::int32_t CountControlItems(std::int32_t) { return 0; }
+std::int32_t ControlItemState(std::int32_t, std::int32_t) { return 0; }
+void ControlItemText(std::int32_t, std::int32_t, std::int32_t, char* out, std::size_t outSize) { if (outSize) out[0] = 0; }
+void SetControlAttribute(std::int32_t, std::int32_t, std::int32_t) {}
+void FreeControl(std::int32_t) {}
+void ResizeControl(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+
+// --- filelist/FileList, SortList
+std::int32_t CreateFileList(std::int32_t, int, int, int, int, const char*, std::uint32_t) { return 0; }
+void FillList(ControlSlot*, const char*) {}
+void FileListShutdown() {}
+void SortList(ControlRecord*) {}
