@@ -1,0 +1,165 @@
+// Owning wrappers for Win32 handles, windows, selected GDI objects and critical sections.
+// Non-copyable, movable; the "no handle" value of each kind comes from its traits.
+// Module-wide objects are not held in these across unload: they are released by explicit
+// shutdown, so a static destructor never runs at process detach.
+#pragma once
+#include <windows.h>
+
+template <BOOL(WINAPI* CloseFunction)(HANDLE)> struct NullIsEmpty {
+    static HANDLE Empty() { return nullptr; }
+    static void Close(HANDLE handle) { CloseFunction(handle); }
+};
+
+template <BOOL(WINAPI* CloseFunction)(HANDLE)> struct InvalidIsEmpty {
+    static HANDLE Empty() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE handle) { CloseFunction(handle); }
+};
+
+template <typename Traits> class UniqueHandle {
+public:
+    explicit UniqueHandle(HANDLE h = Traits::Empty()) : handle(h) {}
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    UniqueHandle(UniqueHandle&& other) noexcept : handle(other.Release()) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept
+    {
+        if (this != &other)
+            Reset(other.Release());
+        return *this;
+    }
+    ~UniqueHandle() { Reset(); }
+
+    HANDLE Get() const { return handle; }
+    bool IsValid() const { return handle != Traits::Empty(); }
+    HANDLE Release()
+    {
+        HANDLE h = handle;
+        handle = Traits::Empty();
+        return h;
+    }
+    void Reset(HANDLE h = Traits::Empty())   // closes the old handle, keeps GetLastError
+    {
+        if (handle != Traits::Empty()) {
+            DWORD error = GetLastError();
+            Traits::Close(handle);
+            SetLastError(error);
+        }
+        handle = h;
+    }
+
+private:
+    HANDLE handle;
+};
+
+using EventHandle = UniqueHandle<NullIsEmpty<CloseHandle>>;             // CreateEventA, CreateThread
+using ThreadHandle = UniqueHandle<NullIsEmpty<CloseHandle>>;
+using ChangeHandle = UniqueHandle<InvalidIsEmpty<FindCloseChangeNotification>>;
+using FindHandle = UniqueHandle<InvalidIsEmpty<FindClose>>;             // FindFirstFileA
+
+// A window that this code created and destroys unless it is released to another owner.
+class OwnedWindow {
+public:
+    explicit OwnedWindow(HWND w = nullptr) : window(w) {}
+    OwnedWindow(const OwnedWindow&) = delete;
+    OwnedWindow& operator=(const OwnedWindow&) = delete;
+    OwnedWindow(OwnedWindow&& other) noexcept : window(other.Release()) {}
+    OwnedWindow& operator=(OwnedWindow&& other) noexcept
+    {
+        if (this != &other)
+            Reset(other.Release());
+        return *this;
+    }
+    ~OwnedWindow() { Reset(); }
+
+    HWND Get() const { return window; }
+    HWND Release()
+    {
+        HWND w = window;
+        window = nullptr;
+        return w;
+    }
+    void Reset(HWND w = nullptr)
+    {
+        if (window) {
+            DWORD error = GetLastError();
+            DestroyWindow(window);
+            SetLastError(error);
+        }
+        window = w;
+    }
+
+private:
+    HWND window;
+};
+
+// Selects a pen, brush or font into a device context and puts the previous one back.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : context(dc), previous(SelectObject(dc, object)) {}
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+    ~SelectedObject()
+    {
+        if (previous && previous != HGDI_ERROR)
+            SelectObject(context, previous);
+    }
+
+private:
+    HDC context;
+    HGDIOBJ previous;
+};
+
+class LockGuard;
+
+// A re-entrant lock with explicit set-up and tear-down, so that a module-wide instance has
+// no constructor or destructor that would run at load or process detach.
+class CriticalSection {
+public:
+    CriticalSection() = default;
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
+
+    void Initialize()
+    {
+        if (!ready) {
+            InitializeCriticalSection(&section);
+            ready = true;
+        }
+    }
+    void Delete()
+    {
+        if (ready) {
+            DeleteCriticalSection(&section);
+            ready = false;
+        }
+    }
+    bool IsReady() const { return ready; }
+    [[nodiscard]] LockGuard Lock();
+
+private:
+    friend class LockGuard;
+    CRITICAL_SECTION section{};
+    bool ready = false;
+};
+
+class LockGuard {
+public:
+    explicit LockGuard(CriticalSection& lock) : held(lock.ready ? &lock : nullptr)
+    {
+        if (held)
+            EnterCriticalSection(&held->section);
+    }
+    LockGuard(const LockGuard&) = delete;
+    LockGuard& operator=(const LockGuard&) = delete;
+    LockGuard(LockGuard&& other) noexcept : held(other.held) { other.held = nullptr; }
+    ~LockGuard()
+    {
+        if (held)
+            LeaveCriticalSection(&held->section);
+    }
+
+private:
+    CriticalSection* held;
+};
+
+inline LockGuard CriticalSection::Lock() { return LockGuard(*this); }
