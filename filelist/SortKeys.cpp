@@ -1,0 +1,133 @@
+// Number parsing, sort keys and the four comparators.
+#include "filelist/SortKeys.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool IsParentRow(std::int32_t kind) { return kind == ParentToDrives || kind == ParentFolder; }
+bool IsDriveRow(std::int32_t kind) { return kind <= 32; }
+
+int FoldByte(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+// Case-insensitive for A-Z only (folded onto a-z), bytes compared unsigned.
+int CompareFolded(const char* a, const char* b)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(a);
+    const unsigned char* q = reinterpret_cast<const unsigned char*>(b);
+    for (;; ++p, ++q) {
+        int x = FoldByte(*p);
+        int y = FoldByte(*q);
+        if (x != y)
+            return x < y ? -1 : 1;
+        if (x == 0)
+            return 0;
+    }
+}
+
+int CompareUnsigned(std::uint64_t a, std::uint64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+}  // namespace
+
+std::int64_t ParseDecimal64(const char* text)
+{
+    if (!text)
+        return 0;
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    bool negative = false;
+    if (*text == '-' || *text == '+')
+        negative = *text++ == '-';
+    std::uint64_t value = 0;   // unsigned, so that overflow wraps
+    for (; *text >= '0' && *text <= '9'; ++text)
+        value = value * 10 + static_cast<std::uint64_t>(*text - '0');
+    if (negative)
+        value = 0 - value;
+    return static_cast<std::int64_t>(value);
+}
+
+std::uint64_t SizeSortKey(const char* cellText)
+{
+    std::size_t length = cellText ? std::strlen(cellText) : 0;
+    if (length < 2)
+        return UINT64_MAX;
+    char number[PathBufferSize];
+    std::size_t digits = length > 3 ? std::min<std::size_t>(length - 3, sizeof number - 1) : 0;
+    std::memcpy(number, cellText, digits);
+    number[digits] = 0;
+    return static_cast<std::uint64_t>(ParseDecimal64(number));
+}
+
+int CompareText(const SortKey* a, const SortKey* b, std::int32_t direction)
+{
+    if (a->kind == b->kind)
+        return direction * CompareFolded(KeyText(a), KeyText(b));
+    if (IsParentRow(a->kind))
+        return -1;
+    if (IsParentRow(b->kind))
+        return 1;
+    if (a->kind == Folder)
+        return -direction;
+    if (!IsDriveRow(a->kind) && !IsDriveRow(b->kind))
+        return direction;
+    return direction * CompareFolded(KeyText(a), KeyText(b));
+}
+
+int CompareNumber(const SortKey* a, const SortKey* b, std::int32_t direction)
+{
+    if (IsParentRow(a->kind))
+        return a->kind == b->kind ? 0 : -1;
+    if (IsParentRow(b->kind))
+        return 1;
+    return direction * CompareUnsigned(a->key, b->key);
+}
+
+int CompareTime(const SortKey* a, const SortKey* b, std::int32_t direction)
+{
+    if (IsParentRow(a->kind))
+        return a->kind == b->kind ? 0 : -1;
+    if (IsParentRow(b->kind))
+        return 1;
+    if (IsDriveRow(a->kind) || IsDriveRow(b->kind))
+        return 0;
+    if (a->kind == b->kind)
+        return direction * CompareUnsigned(a->key, b->key);
+    return a->kind == Folder ? -direction : direction;
+}
+
+int CompareDriveOrder(std::intptr_t a, std::intptr_t b, std::int32_t direction)
+{
+    if (a == b)
+        return 0;
+    return a > b ? direction : -direction;
+}
+
+bool IsTextColumn(std::uint8_t columnKind)
+{
+    return columnKind == ColumnCustom || columnKind == ColumnName || columnKind == ColumnType ||
+           columnKind == ColumnAttributes;
+}
+
+bool IsDateColumn(std::uint8_t columnKind)
+{
+    return columnKind == ColumnCreated || columnKind == ColumnModified || columnKind == ColumnAccessed;
+}
+
+SortComparator ComparatorForColumn(std::uint8_t columnKind)
+{
+    if (IsTextColumn(columnKind))
+        return CompareText;
+    if (columnKind == ColumnSize)
+        return CompareNumber;
+    if (IsDateColumn(columnKind))
+        return CompareTime;
+    return nullptr;
+}
+
+void SortKeyOrder(SortKey** keys, std::size_t count, SortComparator compare, std::int32_t direction)
+{
+    std::stable_sort(keys, keys + count, [compare, direction](const SortKey* a, const SortKey* b) {
+        return compare(a, b, direction) < 0;
+    });
+}

@@ -1,0 +1,47 @@
+// Sort keys and the comparators of the file list's sort. Pure; SortListWin32 builds the keys
+// and lets the list view's sort call the comparators.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "filelist/ControlRecord.h"
+
+// Leading blanks and tabs, one optional sign, decimal digits up to the first non-digit;
+// wraps on overflow. Null or no digits: 0.
+std::int64_t ParseDecimal64(const char* text);
+
+struct SortKey {
+    std::uint64_t key;   // text columns: the row's text (a pointer); Size: KB; dates: a file time
+    std::int32_t kind;   // the row's ItemKind
+};
+
+inline void SetKeyText(SortKey* key, const char* text)
+{
+    key->key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(text));
+}
+inline const char* KeyText(const SortKey* key)
+{
+    return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(key->key));
+}
+
+// The Size key of a cell text ("123 KB"): the number before the suffix; an empty cell (shorter
+// than two characters) gives the largest key, so folders and other rows without a size group.
+std::uint64_t SizeSortKey(const char* cellText);
+
+// Comparators: negative puts a first, positive b; direction is 1 (ascending) or -1.
+// ".." rows first in both directions; folders before files ascending, after them descending.
+int CompareText(const SortKey* a, const SortKey* b, std::int32_t direction);
+int CompareNumber(const SortKey* a, const SortKey* b, std::int32_t direction);
+int CompareTime(const SortKey* a, const SortKey* b, std::int32_t direction);
+// The drive list by name: the rows' data values themselves (drives 0-31, then documents).
+int CompareDriveOrder(std::intptr_t a, std::intptr_t b, std::int32_t direction);
+
+using SortComparator = int (*)(const SortKey* a, const SortKey* b, std::int32_t direction);
+
+bool IsTextColumn(std::uint8_t columnKind);   // custom, Name, Type, Attributes
+bool IsDateColumn(std::uint8_t columnKind);   // Created, Modified, Accessed
+// The comparator of a column kind; nullptr for a kind that is not sorted.
+SortComparator ComparatorForColumn(std::uint8_t columnKind);
+
+// Orders an array of key pointers as the comparator says (stable: equal keys keep their order),
+// for callers that sort rows before inserting them.
+void SortKeyOrder(SortKey** keys, std::size_t count, SortComparator compare, std::int32_t direction);

@@ -1,0 +1,20 @@
+// Taking a path-and-pattern text apart into the folder and the pattern list, and splitting a
+// pattern list into its sub-patterns. Pure; runs on whichever thread calls it.
+#pragma once
+#include <string_view>
+#include "filelist/ControlRecord.h"
+
+// Applies a list text to a control's folder and pattern (both PathBufferSize bytes):
+// null or empty: the drive list (folder emptied, pattern kept); no backslash: pattern only;
+// ending with a backslash: folder only; otherwise split after the last backslash. A text that
+// starts with its only backslash counts without it. A lower-case first folder character is
+// raised. Returns false, changing nothing, when the part to store exceeds 259 characters.
+bool ApplyListText(const char* text, char* folder, char* pattern);
+
+// At most this many sub-patterns fit in a pattern of PathBufferSize - 1 characters.
+constexpr int MaxSubPatterns = PathBufferSize / 2;
+
+// Splits a pattern list at ';'. The list ends at the first empty sub-pattern, so ";*.txt"
+// yields none and "*.txt;;*.doc" only "*.txt". Stores at most max views (into pattern) in out
+// and returns how many it stored.
+int SplitPatternList(const char* pattern, std::string_view* out, int max);
