@@ -1,0 +1,50 @@
+// libFuzzer target: splitting arbitrary pattern lists into sub-patterns.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "filelist/TextSplit.h"
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    int max = data[0] % (MaxSubPatterns + 1);
+    std::string pattern(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::vector<std::string_view> parts(static_cast<std::size_t>(max) + 1);
+    int count = SplitPatternList(pattern.c_str(), parts.data(), max);
+    Check(count >= 0 && count <= max);
+
+    // The parts, joined with ';', are a prefix of the text up to its first NUL, each part
+    // non-empty, inside the text and free of ';'.
+    std::string_view whole(pattern.c_str());
+    std::string joined;
+    for (int i = 0; i < count; ++i) {
+        std::string_view part = parts[static_cast<std::size_t>(i)];
+        Check(!part.empty());
+        Check(part.find(';') == std::string_view::npos);
+        Check(part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());
+        if (i)
+            joined += ';';
+        joined.append(part.data(), part.size());
+    }
+    Check(whole.substr(0, joined.size()) == joined);
+    // With room to spare the split stops only at the end or at an empty sub-pattern.
+    if (count < max) {
+        std::string_view rest = whole.substr(joined.size());
+        Check(rest.empty() || rest == ";" || rest.substr(0, 2) == ";;" || (count == 0 && rest[0] == ';'));
+    }
+    return 0;
+}
