@@ -19,22 +19,6 @@ void* ModuleAlloc(std::size_t size) { return HeapAlloc(GetProcessHeap(), HEAP_ZE
 void ModuleFree(void* block) { if (block) HeapFree(GetProcessHeap(), 0, block); }
 char* ModuleCopyText(const char*) { return nullptr; }
 
-// --- winlib/WindowLibrary (window library)
-bool WindowLibraryStartup() { return true; }
-void WindowLibraryShutdown() {}
-ControlSlot* AcquireControlSlot(std::int32_t) { return nullptr; }
-ControlSlot* LookUpControlSlot(std::int32_t) { return nullptr; }
-void ForEachControl(void (*)(ControlSlot*, void*), void*) {}
-std::int32_t AttachControl(std::int32_t, ControlSlot*, HWND, const ControlOperations*) { return 0; }
-HWND CurrentCreationParent() { return nullptr; }
-std::int32_t CreateContainer(std::int32_t, int, int, int, int) { return 0; }
-void CloseContainerAsParent() {}
-std::intptr_t OpenCreationWindow(std::int32_t, int, int, int, int, const char*, std::uint32_t) { return 0; }
-void CloseCreationWindow(std::int32_t) {}
-bool HasWindowNumberProperty(HWND) { return false; }
-LRESULT RouteControlMessage(HWND, HWND, UINT, WPARAM, LPARAM) { return NotHandled; }
-LRESULT CALLBACK LibraryWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
-
 // --- filelist/ControlFunctions (file list)
 std::int32_t ControlExists(std::int32_t) { return 0; }
 HWND ControlWindow(std::int32_t) { return nullptr; }
