@@ -10,15 +10,6 @@
 #include "actions/ScriptFrame.h"
 #include "actions/ScriptFunctions.h"
 
-// --- winlib/ModuleWin32 (plugin frame)
-void SetModuleInstance(HINSTANCE) {}
-HINSTANCE ModuleInstance() { return nullptr; }
-bool CreateModuleHeap() { return true; }
-void DestroyModuleHeap() {}
-void* ModuleAlloc(std::size_t size) { return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size); }
-void ModuleFree(void* block) { if (block) HeapFree(GetProcessHeap(), 0, block); }
-char* ModuleCopyText(const char*) { return nullptr; }
-
 // --- filelist/ControlFunctions (file list)
 std::int32_t ControlExists(std::int32_t) { return 0; }
 HWND ControlWindow(std::int32_t) { return nullptr; }
@@ -37,4 +28,3 @@ void ResizeControl(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::
 std::int32_t CreateFileList(std::int32_t, int, int, int, int, const char*, std::uint32_t) { return 0; }
 void FillList(ControlSlot*, const char*) {}
 void FileListShutdown() {}
-void SortList(ControlRecord*) {}

@@ -1,0 +1,39 @@
+// The module entry point: start-up at process attach, shutdown at process detach. Runs under
+// the loader lock, so nothing here waits for another thread.
+#include <windows.h>
+#include "filelist/FileListWin32.h"
+#include "plugin/ModuleTextsWin32.h"
+#include "winlib/ModuleWin32.h"
+#include "winlib/WindowLibraryWin32.h"
+
+namespace {
+void Startup()
+{
+    CreateModuleHeap();
+    WindowLibraryStartup();
+    CreateModuleTexts();   // error text starts empty; the instance registry starts empty
+}
+
+void Shutdown()
+{
+    FileListShutdown();
+    WindowLibraryShutdown();
+    DestroyModuleHeap();
+}
+}
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) noexcept
+{
+    switch (reason) {
+    case DLL_PROCESS_ATTACH:
+        SetModuleInstance(instance);
+        Startup();
+        break;
+    case DLL_PROCESS_DETACH:
+        Shutdown();
+        break;
+    default:   // thread attach and detach: nothing to do
+        break;
+    }
+    return TRUE;
+}

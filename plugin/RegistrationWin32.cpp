@@ -1,0 +1,25 @@
+// The registration export: hands the host's Lua state to the pure registration with the
+// module's script functions, in the order of ScriptFunctionNames.
+#include "actions/ScriptFunctions.h"
+#include "plugin/Registration.h"
+
+namespace {
+constexpr lua_CFunction scriptFunctions[ScriptFunctionCount] = {
+    Tovelgrid_Create,
+    Tovelgrid_GetPath,
+    Tovelgrid_SetPath,
+    Tovelgrid_GetSelectedItem,
+    Tovelgrid_GetSelectedItemTable,
+    Tovelgrid_GetSelectedItemType,
+    Tovelgrid_SetPattern,
+    Tovelgrid_SetDisplay,
+    Tovelgrid_SetCallback,
+    Tovelgrid_SetDropFiles,
+};
+}
+
+extern "C" int __cdecl velPlg_Action_RegisterActions(lua_State* L) noexcept
+{
+    RegisterActions(L, scriptFunctions);
+    return 1;
+}

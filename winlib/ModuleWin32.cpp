@@ -1,0 +1,50 @@
+// Module-wide basics: the instance handle given at process attach and the private heap that
+// holds the module's texts and records. Set up and torn down by the entry point.
+#include "winlib/ModuleWin32.h"
+#include <cstring>
+
+namespace {
+HINSTANCE moduleInstance = nullptr;
+HANDLE moduleHeap = nullptr;
+constexpr SIZE_T InitialHeapSize = 4096;
+}
+
+void SetModuleInstance(HINSTANCE instance) { moduleInstance = instance; }
+
+HINSTANCE ModuleInstance() { return moduleInstance; }
+
+bool CreateModuleHeap()
+{
+    if (!moduleHeap)
+        moduleHeap = HeapCreate(0, InitialHeapSize, 0);   // maximum 0: growable
+    return moduleHeap != nullptr;
+}
+
+void DestroyModuleHeap()
+{
+    if (moduleHeap)
+        HeapDestroy(moduleHeap);   // releases every block still in it
+    moduleHeap = nullptr;
+}
+
+void* ModuleAlloc(std::size_t size)
+{
+    if (!moduleHeap)
+        return nullptr;
+    return HeapAlloc(moduleHeap, HEAP_ZERO_MEMORY, size ? size : 1);
+}
+
+void ModuleFree(void* block)
+{
+    if (block && moduleHeap)
+        HeapFree(moduleHeap, 0, block);
+}
+
+char* ModuleCopyText(const char* text)
+{
+    std::size_t length = text ? std::strlen(text) : 0;
+    char* copy = static_cast<char*>(ModuleAlloc(length + 1));
+    if (copy && length)
+        std::memcpy(copy, text, length);
+    return copy;
+}
