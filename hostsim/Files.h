@@ -1,0 +1,6 @@
+// File and folder helpers for building test fixtures (Windows paths).
+#pragma once
+#include "hostsim/LuaHelpers.h"
+
+void SetDefaultTempName(const char* name);   // the script's name, used by Host.TempDir()
+void RegisterFileFunctions(lua_State* L);    // into the table on top of the stack

@@ -1,0 +1,163 @@
+// Host.Rows, Host.RowCount, Host.Columns, Host.ViewMode, Host.TopIndex, Host.ListExStyle:
+// everything is read with list-view messages, as another program would see the list.
+#include "hostsim/ListReading.h"
+#include "hostsim/Objects.h"
+#include <commctrl.h>
+
+namespace {
+
+constexpr int CellTextBytes = 1024;
+
+int ColumnCount(HWND list)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    if (header)
+        return static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    int count = 0;
+    LVCOLUMNA column = {};
+    column.mask = LVCF_WIDTH;
+    while (count < 256 && SendMessageA(list, LVM_GETCOLUMNA, count, reinterpret_cast<LPARAM>(&column)))
+        ++count;
+    return count;
+}
+
+void PushRow(lua_State* L, HWND list, int row, int columns)
+{
+    lua_createtable(L, columns, 3);
+    for (int column = 0; column < (columns > 0 ? columns : 1); ++column)
+    {
+        char text[CellTextBytes] = "";
+        LVITEMA item = {};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+        text[sizeof text - 1] = '\0';
+        lua_pushstring(L, text);
+        lua_rawseti(L, -2, column + 1);
+    }
+    LVITEMA item = {};
+    item.mask = LVIF_PARAM | LVIF_STATE;
+    item.iItem = row;
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    SetNumberField(L, "kind", static_cast<lua_Number>(item.lParam));
+    SetBooleanField(L, "selected", (item.state & LVIS_SELECTED) != 0);
+    SetBooleanField(L, "focused", (item.state & LVIS_FOCUSED) != 0);
+}
+
+int HostRows(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    int columns = ColumnCount(list);
+    lua_createtable(L, rows, 0);
+    for (int row = 0; row < rows; ++row)
+    {
+        PushRow(L, list, row, columns);
+        lua_rawseti(L, -2, row + 1);
+    }
+    return 1;
+}
+
+int HostRow(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    int row = luaL_checkint(L, 2);
+    if (row < 0 || row >= static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)))
+    {
+        lua_pushnil(L);
+        return 1;
+    }
+    PushRow(L, list, row, ColumnCount(list));
+    return 1;
+}
+
+int HostRowCount(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    lua_pushnumber(L, static_cast<lua_Number>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)));
+    return 1;
+}
+
+const char* AlignmentName(int format)
+{
+    switch (format & LVCFMT_JUSTIFYMASK)
+    {
+    case LVCFMT_RIGHT:
+        return "right";
+    case LVCFMT_CENTER:
+        return "center";
+    default:
+        return "left";
+    }
+}
+
+int HostColumns(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    int columns = ColumnCount(list);
+    lua_createtable(L, columns, 0);
+    for (int index = 0; index < columns; ++index)
+    {
+        char caption[CellTextBytes] = "";
+        LVCOLUMNA column = {};
+        column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+        column.pszText = caption;
+        column.cchTextMax = sizeof caption;
+        SendMessageA(list, LVM_GETCOLUMNA, index, reinterpret_cast<LPARAM>(&column));
+        caption[sizeof caption - 1] = '\0';
+        lua_createtable(L, 0, 3);
+        SetStringField(L, "caption", caption);
+        SetNumberField(L, "width", column.cx);
+        SetStringField(L, "align", AlignmentName(column.fmt));
+        lua_rawseti(L, -2, index + 1);
+    }
+    return 1;
+}
+
+int HostViewMode(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    lua_pushnumber(L, static_cast<lua_Number>(GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK));
+    return 1;
+}
+
+int HostTopIndex(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    lua_pushnumber(L, static_cast<lua_Number>(SendMessageA(list, LVM_GETTOPINDEX, 0, 0)));
+    return 1;
+}
+
+int HostListExStyle(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    lua_pushnumber(L, static_cast<lua_Number>(
+                          static_cast<DWORD>(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0))));
+    return 1;
+}
+
+int HostSelectedRows(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    lua_newtable(L);
+    int n = 0;
+    for (int row = -1; (row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0;)
+    {
+        lua_pushnumber(L, row);
+        lua_rawseti(L, -2, ++n);
+    }
+    return 1;
+}
+
+} // namespace
+
+void RegisterListReadingFunctions(lua_State* L)
+{
+    static const luaL_Reg functions[] = {
+        {"Rows", HostRows},         {"Row", HostRow},         {"RowCount", HostRowCount},
+        {"Columns", HostColumns},   {"ViewMode", HostViewMode}, {"TopIndex", HostTopIndex},
+        {"ListExStyle", HostListExStyle}, {"SelectedRows", HostSelectedRows}, {nullptr, nullptr}};
+    AddFunctions(L, functions);
+}

@@ -1,0 +1,114 @@
+// A WH_CBT hook on the user-interface thread: when a message box ("#32770" with the static text
+// 0xFFFF) activates, its caption, text and the page window's enabled state are recorded and a
+// button command is posted to it, so its modal loop ends by itself.
+#include "hostsim/MessageBoxes.h"
+#include "hostsim/Objects.h"
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int MessageBoxTextId = 0xFFFF;
+
+struct CapturedBox
+{
+    std::string caption;
+    std::string text;
+    bool pageEnabled;
+    const char* kind;   // "box" or "dialog"
+};
+
+HHOOK cbtHook;
+std::vector<CapturedBox> capturedBoxes;
+
+std::string WindowTextOf(HWND window)
+{
+    char text[4096] = "";
+    if (window)
+        GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+bool IsMessageBox(HWND window)
+{
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof className);
+    return lstrcmpA(className, "#32770") == 0 && GetDlgItem(window, MessageBoxTextId) != nullptr;
+}
+
+// The first button the box has, in the order a user would most likely choose.
+int CloseCommandOf(HWND box)
+{
+    static const int buttons[] = {IDOK, IDCANCEL, IDNO, IDYES, IDABORT, IDRETRY, IDIGNORE};
+    for (int id : buttons)
+        if (GetDlgItem(box, id))
+            return id;
+    return IDCANCEL;
+}
+
+void CaptureBox(HWND box)
+{
+    HWND page = PageWindow();
+    capturedBoxes.push_back(CapturedBox{WindowTextOf(box), WindowTextOf(GetDlgItem(box, MessageBoxTextId)),
+                                        page && IsWindowEnabled(page), "box"});
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(CloseCommandOf(box), BN_CLICKED), 0);
+}
+
+LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE)
+    {
+        HWND window = reinterpret_cast<HWND>(wParam);
+        // A box activates again when the focus comes back to it: capture it once.
+        if (IsMessageBox(window) && !GetPropA(window, "HostsimCaptured"))
+        {
+            SetPropA(window, "HostsimCaptured", reinterpret_cast<HANDLE>(1));
+            CaptureBox(window);
+        }
+    }
+    return CallNextHookEx(cbtHook, code, wParam, lParam);
+}
+
+int HostMessageBoxes(lua_State* L)
+{
+    std::vector<CapturedBox> taken;
+    taken.swap(capturedBoxes);
+    lua_createtable(L, static_cast<int>(taken.size()), 0);
+    for (std::size_t i = 0; i < taken.size(); ++i)
+    {
+        lua_createtable(L, 0, 4);
+        SetStringField(L, "caption", taken[i].caption.c_str());
+        SetStringField(L, "text", taken[i].text.c_str());
+        SetBooleanField(L, "pageEnabled", taken[i].pageEnabled);
+        SetStringField(L, "kind", taken[i].kind);
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+    return 1;
+}
+
+} // namespace
+
+bool InstallMessageBoxHook()
+{
+    cbtHook = SetWindowsHookExA(WH_CBT, CbtProc, nullptr, GetCurrentThreadId());
+    return cbtHook != nullptr;
+}
+
+void RemoveMessageBoxHook()
+{
+    if (cbtHook)
+        UnhookWindowsHookEx(cbtHook);
+    cbtHook = nullptr;
+}
+
+void RecordHostDialog(const char* caption, const char* text)
+{
+    HWND page = PageWindow();
+    capturedBoxes.push_back(CapturedBox{caption, text, page && IsWindowEnabled(page), "dialog"});
+}
+
+void RegisterMessageBoxFunctions(lua_State* L)
+{
+    static const luaL_Reg functions[] = {{"MessageBoxes", HostMessageBoxes}, {nullptr, nullptr}};
+    AddFunctions(L, functions);
+}

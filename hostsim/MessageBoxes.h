@@ -1,0 +1,9 @@
+// Capture of message boxes: every box of the thread is recorded and closed, so none blocks a test.
+#pragma once
+#include "hostsim/LuaHelpers.h"
+
+bool InstallMessageBoxHook();
+void RemoveMessageBoxHook();
+// Records a box shown through the host's own Dialog.Message service.
+void RecordHostDialog(const char* caption, const char* text);
+void RegisterMessageBoxFunctions(lua_State* L);   // into the table on top of the stack

@@ -1,0 +1,372 @@
+// Real input for the list view: mouse messages are posted at a row's first cell (the list
+// view then sends its own notifications), keys are sent, header clicks are posted to the
+// header. Every helper pumps the queue afterwards. User-interface thread only.
+#include "hostsim/UiDriving.h"
+#include "hostsim/Objects.h"
+#include "hostsim/Pump.h"
+#include <commctrl.h>
+#include <shlobj.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Modifier keys given as a text such as "ctrl+shift"; they are held down in the thread's
+// keyboard state while the input is delivered, so GetKeyState sees them too.
+struct Modifiers
+{
+    bool control = false;
+    bool shift = false;
+    bool alt = false;
+};
+
+Modifiers CheckModifiers(lua_State* L, int index)
+{
+    const char* text = luaL_optstring(L, index, "");
+    Modifiers modifiers;
+    std::string all = text;
+    for (char& c : all)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    modifiers.control = all.find("ctrl") != std::string::npos;
+    modifiers.shift = all.find("shift") != std::string::npos;
+    modifiers.alt = all.find("alt") != std::string::npos;
+    return modifiers;
+}
+
+class HeldKeys
+{
+public:
+    HeldKeys(const Modifiers& modifiers, int extraKey = 0)
+    {
+        GetKeyboardState(saved);
+        BYTE state[256];
+        CopyMemory(state, saved, sizeof state);
+        Press(state, VK_CONTROL, modifiers.control);
+        Press(state, VK_LCONTROL, modifiers.control);
+        Press(state, VK_SHIFT, modifiers.shift);
+        Press(state, VK_LSHIFT, modifiers.shift);
+        Press(state, VK_MENU, modifiers.alt);
+        Press(state, VK_LMENU, modifiers.alt);
+        if (extraKey > 0 && extraKey < 256)
+            Press(state, extraKey, true);
+        SetKeyboardState(state);
+    }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+    ~HeldKeys() { SetKeyboardState(saved); }
+
+private:
+    static void Press(BYTE* state, int key, bool down)
+    {
+        if (down)
+            state[key] |= 0x80;
+    }
+    BYTE saved[256];
+};
+
+WPARAM MouseKeys(const Modifiers& modifiers)
+{
+    return (modifiers.control ? MK_CONTROL : 0) | (modifiers.shift ? MK_SHIFT : 0);
+}
+
+// The point of a row's first cell in the list's client coordinates; row -1 is empty space
+// below the last row. Scrolls the row into view first when it is outside the client area.
+POINT RowPoint(HWND list, int row)
+{
+    RECT client = {};
+    GetClientRect(list, &client);
+    int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    if (row < 0 || row >= count)
+    {
+        POINT point = {8, client.bottom - 4};
+        if (count > 0)
+        {
+            RECT last = {};
+            last.left = LVIR_BOUNDS;
+            if (SendMessageA(list, LVM_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last)) &&
+                last.bottom + 6 < client.bottom)
+                point.y = last.bottom + 6;
+        }
+        return point;
+    }
+    RECT label = {};
+    label.left = LVIR_LABEL;
+    SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&label));
+    if (label.top < 0 || label.bottom > client.bottom)
+    {
+        SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE);
+        PumpMessages(0);
+        label.left = LVIR_LABEL;
+        SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&label));
+    }
+    int width = label.right - label.left;
+    POINT point = {label.left + (width > 8 ? 4 : width / 2), (label.top + label.bottom) / 2};
+    return point;
+}
+
+void MoveCursorTo(HWND window, POINT point)
+{
+    ClientToScreen(window, &point);
+    SetCursorPos(point.x, point.y);
+}
+
+struct MouseStep
+{
+    UINT message;
+    bool buttonHeld;
+};
+
+void PostMouse(HWND window, POINT point, const MouseStep* steps, int count, WPARAM button,
+               const Modifiers& modifiers)
+{
+    MoveCursorTo(window, point);
+    LPARAM position = MAKELPARAM(point.x, point.y);
+    for (int i = 0; i < count; ++i)
+        PostMessageA(window, steps[i].message, MouseKeys(modifiers) | (steps[i].buttonHeld ? button : 0),
+                     position);
+}
+
+int Mouse(lua_State* L, const MouseStep* steps, int count, WPARAM button)
+{
+    HWND list = CheckListView(L, 1);
+    int row = luaL_optint(L, 2, 0);
+    Modifiers modifiers = CheckModifiers(L, 3);
+    {
+        HeldKeys held(modifiers);
+        PostMouse(list, RowPoint(list, row), steps, count, button, modifiers);
+        PumpMessages(0);
+    }
+    PumpMessages(0);
+    return 0;
+}
+
+int HostClick(lua_State* L)
+{
+    static const MouseStep steps[] = {{WM_LBUTTONDOWN, true}, {WM_LBUTTONUP, false}};
+    return Mouse(L, steps, 2, MK_LBUTTON);
+}
+
+int HostDoubleClick(lua_State* L)
+{
+    static const MouseStep steps[] = {
+        {WM_LBUTTONDOWN, true}, {WM_LBUTTONUP, false}, {WM_LBUTTONDBLCLK, true}, {WM_LBUTTONUP, false}};
+    return Mouse(L, steps, 4, MK_LBUTTON);
+}
+
+int HostRightClick(lua_State* L)
+{
+    static const MouseStep steps[] = {{WM_RBUTTONDOWN, true}, {WM_RBUTTONUP, false}};
+    return Mouse(L, steps, 2, MK_RBUTTON);
+}
+
+int HostRightDoubleClick(lua_State* L)
+{
+    static const MouseStep steps[] = {
+        {WM_RBUTTONDOWN, true}, {WM_RBUTTONUP, false}, {WM_RBUTTONDBLCLK, true}, {WM_RBUTTONUP, false}};
+    return Mouse(L, steps, 4, MK_RBUTTON);
+}
+
+int HostKey(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    int key = luaL_checkint(L, 2);
+    Modifiers modifiers = CheckModifiers(L, 3);
+    SetFocus(list);
+    PumpMessages(0);
+    LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(static_cast<UINT>(key), 0) & 0xFF) << 16;
+    {
+        HeldKeys held(modifiers, key);
+        SendMessageA(list, WM_KEYDOWN, static_cast<WPARAM>(key), 1 | scan);
+        PumpMessages(0);
+    }
+    if (IsWindow(list))   // the key may have destroyed the list
+    {
+        HeldKeys held(modifiers);
+        SendMessageA(list, WM_KEYUP, static_cast<WPARAM>(key), 1 | scan | static_cast<LPARAM>(0xC0000000u));
+    }
+    PumpMessages(0);
+    return 0;
+}
+
+HWND HeaderOf(HWND list)
+{
+    return reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+}
+
+// The centre of a header item; a column beyond the last one is a point past the right end.
+POINT HeaderPoint(HWND header, int column)
+{
+    int count = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    RECT item = {};
+    if (column >= 0 && column < count)
+    {
+        SendMessageA(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&item));
+        return POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    }
+    RECT client = {};
+    GetClientRect(header, &client);
+    int right = 0;
+    for (int i = 0; i < count; ++i)
+        if (SendMessageA(header, HDM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item)) && item.right > right)
+            right = item.right;
+    return POINT{right + 10, client.bottom / 2};
+}
+
+HWND CheckHeader(lua_State* L, HWND list)
+{
+    HWND header = HeaderOf(list);
+    if (!header)
+        luaL_error(L, "the list view has no header");
+    return header;
+}
+
+int HostHeaderClick(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    int column = luaL_checkint(L, 2);
+    HWND header = CheckHeader(L, list);
+    static const MouseStep steps[] = {{WM_LBUTTONDOWN, true}, {WM_LBUTTONUP, false}};
+    PostMouse(header, HeaderPoint(header, column), steps, 2, MK_LBUTTON, Modifiers());
+    PumpMessages(0);
+    return 0;
+}
+
+int HostHeaderRightClick(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    int column = luaL_checkint(L, 2);
+    HWND header = CheckHeader(L, list);
+    MoveCursorTo(header, HeaderPoint(header, column));
+    NMHDR notification = {};
+    notification.hwndFrom = header;
+    notification.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(header));
+    notification.code = NM_RCLICK;
+    SendMessageA(GetParent(list), WM_NOTIFY, notification.idFrom, reinterpret_cast<LPARAM>(&notification));
+    PumpMessages(0);
+    return 0;
+}
+
+int HostSelect(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    luaL_checktype(L, 2, LUA_TTABLE);
+    bool hasFocusRow = !lua_isnoneornil(L, 3);
+    int focusRow = luaL_optint(L, 3, -1);
+    LVITEMA item = {};
+    item.stateMask = LVIS_SELECTED;
+    item.state = 0;
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+    int count = static_cast<int>(lua_objlen(L, 2));
+    for (int i = 1; i <= count; ++i)
+    {
+        lua_rawgeti(L, 2, i);
+        int row = static_cast<int>(lua_tonumber(L, -1));
+        lua_pop(L, 1);
+        item.state = LVIS_SELECTED;
+        SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    }
+    if (hasFocusRow)
+    {
+        item.stateMask = LVIS_FOCUSED;
+        item.state = LVIS_FOCUSED;
+        SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(focusRow), reinterpret_cast<LPARAM>(&item));
+    }
+    PumpMessages(0);
+    return 0;
+}
+
+int HostFocus(lua_State* L)
+{
+    SetFocus(CheckListView(L, 1));
+    PumpMessages(0);
+    return 0;
+}
+
+int HostFocusPage(lua_State*)
+{
+    SetFocus(PageWindow());
+    PumpMessages(0);
+    return 0;
+}
+
+// A real HDROP: DROPFILES followed by the double-NUL-terminated ANSI list.
+HGLOBAL MakeDrop(const std::vector<std::string>& paths, POINT point)
+{
+    SIZE_T bytes = sizeof(DROPFILES) + 1;
+    for (const std::string& path : paths)
+        bytes += path.size() + 1;
+    HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    if (!drop)
+        return nullptr;
+    auto* header = static_cast<DROPFILES*>(GlobalLock(drop));
+    header->pFiles = sizeof(DROPFILES);
+    header->pt = point;
+    header->fNC = FALSE;
+    header->fWide = FALSE;
+    char* text = reinterpret_cast<char*>(header + 1);
+    for (const std::string& path : paths)
+    {
+        CopyMemory(text, path.c_str(), path.size() + 1);
+        text += path.size() + 1;
+    }
+    *text = '\0';
+    GlobalUnlock(drop);
+    return drop;
+}
+
+int HostDropFiles(lua_State* L)
+{
+    const HostObject& object = CheckHostObject(L, 1);
+    luaL_checktype(L, 2, LUA_TTABLE);
+    std::vector<std::string> paths;
+    int count = static_cast<int>(lua_objlen(L, 2));
+    for (int i = 1; i <= count; ++i)
+    {
+        lua_rawgeti(L, 2, i);
+        const char* path = lua_tostring(L, -1);
+        paths.push_back(path ? path : "");
+        lua_pop(L, 1);
+    }
+    HWND list = ObjectListView(object);
+    HWND target = nullptr;
+    for (HWND window = list ? list : object.window; window; window = GetParent(window))
+    {
+        if (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
+        {
+            target = window;
+            break;
+        }
+        if (window == object.window)
+            break;
+    }
+    if (target)
+    {
+        RECT rect = {};
+        GetClientRect(list ? list : object.window, &rect);
+        POINT point = {rect.right / 2, rect.bottom / 2};
+        MapWindowPoints(list ? list : object.window, target, &point, 1);
+        if (HGLOBAL drop = MakeDrop(paths, point))
+            SendMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);   // the receiver frees it
+        else
+            target = nullptr;
+    }
+    paths.clear();
+    PumpMessages(0);
+    lua_pushboolean(L, target != nullptr);
+    return 1;
+}
+
+} // namespace
+
+void RegisterUiDrivingFunctions(lua_State* L)
+{
+    static const luaL_Reg functions[] = {
+        {"Click", HostClick},           {"DoubleClick", HostDoubleClick},
+        {"RightClick", HostRightClick}, {"RightDoubleClick", HostRightDoubleClick},
+        {"Key", HostKey},               {"HeaderClick", HostHeaderClick},
+        {"HeaderRightClick", HostHeaderRightClick}, {"Select", HostSelect},
+        {"Focus", HostFocus},           {"FocusPage", HostFocusPage},
+        {"DropFiles", HostDropFiles},   {nullptr, nullptr}};
+    AddFunctions(L, functions);
+}
