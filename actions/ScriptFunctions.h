@@ -14,3 +14,6 @@ int Tovelgrid_SetDisplay(lua_State* L);
 int Tovelgrid_SetCallback(lua_State* L);
 int Tovelgrid_SetDropFiles(lua_State* L);
 }
+
+// Process detach: releases the instance registry and the dropped-file list.
+void ScriptFunctionsShutdown();

@@ -1,0 +1,141 @@
+// Tovelgrid.Create: builds a container and a file list inside a host list box and wires the
+// two window procedures that carry the instance. Runs on the script thread, which owns the
+// host's windows.
+#include "actions/CreateFlags.h"
+#include "actions/HeapTextWin32.h"
+#include "actions/HostObject.h"
+#include "actions/InstanceLookupWin32.h"
+#include "actions/ScriptFrame.h"
+#include "actions/ScriptFunctions.h"
+#include "events/ContainerEventsWin32.h"
+#include "events/DroppedFiles.h"
+#include "events/HostResizeWin32.h"
+#include "events/InstanceProperties.h"
+#include "filelist/FileListWin32.h"
+#include "winlib/ModuleWin32.h"
+#include "winlib/WindowLibraryWin32.h"
+
+namespace {
+constexpr std::int32_t CreationWindowNumber = 0;
+constexpr std::uint32_t InvisibleWindow = 0x10000000;
+
+struct CreateRequest {
+    lua_State* L;
+    const char* objectName;
+    const char* path;
+    const char* pattern;
+    std::uint32_t flags;
+    HWND host;
+};
+
+void SetNumberProperty(HWND window, const char* name, std::int32_t number)
+{
+    SetPropA(window, name, reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(number)));
+}
+
+// A host that already holds an instance keeps HostResizeProc (installed once) and loses the
+// earlier container, whose own procedure then dismantles that instance.
+bool RemoveEarlierInstance(HWND host)
+{
+    if (!GetPropA(host, OldHostResizeProcProperty))
+        return false;
+    auto container = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(GetPropA(host, HostContainerProperty)));
+    if (IsLiveControl(container) && ControlKind(container) == ContainerKind) {
+        HWND window = ControlWindow(container);
+        if (GetParent(window) == host)
+            DestroyWindow(window);
+    }
+    return true;
+}
+
+void WireHost(HWND host, std::int32_t list, std::int32_t container)
+{
+    bool hooked = RemoveEarlierInstance(host);
+    SetNumberProperty(host, HostExplorerProperty, list);
+    SetNumberProperty(host, HostContainerProperty, container);
+    if (!hooked) {
+        LONG previous = SetWindowLongA(host, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(HostResizeProc)));
+        SetPropA(host, OldHostResizeProcProperty, reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(previous)));
+    }
+}
+
+void WireContainer(HWND window, const CreateRequest& request, char* nameCopy, std::int32_t list,
+                   std::int32_t container)
+{
+    auto previous = reinterpret_cast<WNDPROC>(static_cast<LONG_PTR>(
+        SetWindowLongA(window, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(ContainerEventProc)))));
+    SetPropA(window, OldContainerProcProperty, reinterpret_cast<HANDLE>(previous));
+    RememberContainerProc(window, previous);
+    SetPropA(window, ObjectNameProperty, nameCopy);
+    SetPropA(window, LuaStateProperty, request.L);
+    SetNumberProperty(window, ExplorerProperty, list);
+    SetNumberProperty(window, ContainerProperty, container);
+}
+
+// The creation steps between the script's checks and its result; no Lua calls. Returns the
+// error code to report (0 for none) and sets *created.
+int CreateInstance(const CreateRequest& request, bool* created)
+{
+    *created = false;
+    if (!request.host || !IsWindow(request.host))
+        return InvalidHostObjectError;
+    RECT client = {};
+    GetClientRect(request.host, &client);
+    int width = client.right - client.left;
+    int height = client.bottom - client.top;
+    if (!OpenCreationWindow(CreationWindowNumber, 0, 0, 0, 0, "", InvisibleWindow))
+        return 0;
+    std::int32_t container = CreateContainer(AnyControlNumber, 0, 0, width, height);
+    if (!container) {
+        CloseCreationWindow(CreationWindowNumber);
+        return 0;
+    }
+    char* text = JoinTextsOnHeap(request.path, request.pattern);
+    std::int32_t list = text ? CreateFileList(AnyControlNumber, 0, 0, width, height, text, request.flags) : 0;
+    ModuleFree(text);
+    char* nameCopy = list ? ModuleCopyText(request.objectName) : nullptr;
+    CloseContainerAsParent();
+    if (!nameCopy) {   // the temporary window takes container and list with it
+        CloseCreationWindow(CreationWindowNumber);
+        return CouldNotCreateError;
+    }
+    HWND window = ControlWindow(container);
+    WireHost(request.host, list, container);
+    WireContainer(window, request, nameCopy, list, container);
+    SetParent(window, request.host);
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW);
+    bool recorded = AddInstance(list, request.objectName, container);
+    if (!recorded)
+        DestroyWindow(window);   // unreachable by name: dismantled at once
+    CloseCreationWindow(CreationWindowNumber);
+    *created = recorded;
+    return recorded ? 0 : CouldNotCreateError;
+}
+}
+
+extern "C" int Tovelgrid_Create(lua_State* L)
+{
+    ResetHostLastError(L);
+    CheckArgCount(L, 1);
+    CreateRequest request = {};
+    request.L = L;
+    request.objectName = CheckStringArg(L, 1);
+    request.path = lua_isstring(L, 2) ? lua_tostring(L, 2) : "";
+    request.pattern = lua_isstring(L, 3) ? lua_tostring(L, 3) : "*.*";
+    request.flags = lua_type(L, 4) == LUA_TTABLE ? ReadCreateFlags(L, 4) : 0;
+    int type = GetHostObjectType(L, request.objectName);
+    if (type == ListBoxObjectType)
+        request.host = reinterpret_cast<HWND>(GetHostWindowHandle(L, "ListBox", request.objectName));
+    bool created = false;
+    int error = CreateInstance(request, &created);
+    if (error)
+        SetHostLastError(L, error);
+    lua_pushboolean(L, created);
+    return 1;
+}
+
+void ScriptFunctionsShutdown()
+{
+    ReleaseInstances();
+    ReleaseDroppedFiles();
+}

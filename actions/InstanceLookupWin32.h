@@ -1,0 +1,16 @@
+// Finding a live instance's controls by host object name.
+#pragma once
+#include <cstdint>
+#include "actions/InstanceRegistry.h"
+#include "filelist/ControlFunctionsWin32.h"
+#include "winlib/ControlSlot.h"
+
+// 0 is never an instance's control number; any other number must still be registered.
+inline bool IsLiveControl(std::int32_t number) { return number != 0 && ControlExists(number) != 0; }
+
+// The instance's file list control, or 0 when there is none (or it is gone).
+inline std::int32_t LiveListControl(const char* objectName)
+{
+    std::int32_t list = FindListControl(objectName);
+    return IsLiveControl(list) && ControlKind(list) == FileListKind ? list : 0;
+}

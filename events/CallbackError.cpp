@@ -1,0 +1,69 @@
+// Building the callback error box's message from the Lua error text.
+#include "events/CallbackError.h"
+#include <cstring>
+
+namespace {
+// Appends to a bounded buffer and counts the full length, as snprintf does.
+struct Composer {
+    char* out;
+    std::size_t size;
+    std::size_t length = 0;
+
+    void Append(std::string_view text)
+    {
+        if (size > length + 1) {
+            std::size_t room = size - 1 - length;
+            std::memcpy(out + length, text.data(), text.size() < room ? text.size() : room);
+        }
+        length += text.size();
+    }
+    std::size_t Finish()
+    {
+        if (size)
+            out[length < size ? length : size - 1] = '\0';
+        return length;
+    }
+};
+
+void AppendDetail(Composer& composer, std::string_view errorText)
+{
+    std::size_t comma = errorText.rfind(',');
+    if (comma != std::string_view::npos) {
+        composer.Append(errorText.substr(comma + 1));
+        return;
+    }
+    std::size_t at = errorText.rfind('@');
+    std::string_view text = at == std::string_view::npos ? errorText : errorText.substr(at + 1);
+    std::string_view line = text;
+    std::string_view rest = text;
+    std::size_t last = text.rfind(':');
+    if (last != std::string_view::npos) {   // line: the field before the last ':', rest: after it
+        std::size_t before = text.rfind(':', last == 0 ? std::string_view::npos : last - 1);
+        std::size_t start = (last == 0 || before == std::string_view::npos) ? 0 : before + 1;
+        line = text.substr(start, last - start);
+        rest = text.substr(last + 1);
+    }
+    composer.Append("Line ");
+    composer.Append(line);
+    composer.Append(":");
+    composer.Append(rest);
+}
+}
+
+std::size_t ComposeCallbackErrorDetail(std::string_view errorText, char* out, std::size_t outSize)
+{
+    Composer composer{out, outSize};
+    AppendDetail(composer, errorText);
+    return composer.Finish();
+}
+
+std::size_t ComposeCallbackErrorMessage(std::string_view callbackName, std::string_view errorText, char* out,
+                                        std::size_t outSize)
+{
+    Composer composer{out, outSize};
+    composer.Append("There was an error in '");
+    composer.Append(callbackName);
+    composer.Append("'\r\n\r\n");
+    AppendDetail(composer, errorText);
+    return composer.Finish();
+}

@@ -1,0 +1,147 @@
+// The script callback: SetCallback, protected delivery of events, the error box and the modal
+// message box. Runs on the thread that owns the windows and runs the scripts.
+#include "events/CallbackWin32.h"
+#include "actions/InstanceLookupWin32.h"
+#include "actions/ScriptFrame.h"
+#include "actions/ScriptFunctions.h"
+#include "events/CallbackError.h"
+#include "events/CallbackLookup.h"
+#include "events/InstanceProperties.h"
+#include "winlib/ModuleWin32.h"
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+// Windows disabled by open message boxes; each entry names the box that disabled it.
+struct DisabledWindow {
+    DWORD thread;
+    HWND window;
+    unsigned box;
+};
+constexpr std::size_t DisabledCapacity = 256;
+DisabledWindow disabledWindows[DisabledCapacity];
+std::size_t disabledCount = 0;
+unsigned lastBox = 0;
+
+struct DisableContext {
+    DWORD thread;
+    HWND foreground;
+    unsigned box;
+};
+
+BOOL CALLBACK DisableThreadWindow(HWND window, LPARAM parameter)
+{
+    auto* context = reinterpret_cast<DisableContext*>(parameter);
+    if (GetWindowThreadProcessId(window, nullptr) != context->thread || !IsWindowVisible(window) ||
+        !IsWindowEnabled(window) || window == context->foreground)
+        return TRUE;
+    if (disabledCount == DisabledCapacity)
+        return TRUE;   // a window that cannot be recorded is left enabled
+    disabledWindows[disabledCount++] = {context->thread, window, context->box};
+    EnableWindow(window, FALSE);
+    return TRUE;
+}
+
+// Re-enables the windows that this box disabled; windows of earlier, still open boxes stay.
+void EnableBoxWindows(DWORD thread, unsigned box)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < disabledCount; ++i) {
+        const DisabledWindow entry = disabledWindows[i];
+        if (entry.thread == thread && entry.box == box)
+            EnableWindow(entry.window, TRUE);
+        else
+            disabledWindows[kept++] = entry;
+    }
+    disabledCount = kept;
+}
+
+// Stores a copy of callbackName on the instance's container; the old copy is released only
+// once the new one is in place, so without memory the old callback stays in force.
+void StoreCallbackName(const char* objectName, const char* callbackName)
+{
+    std::int32_t container = FindContainer(objectName);
+    if (!IsLiveControl(container))
+        return;
+    HWND window = ControlWindow(container);
+    char* copy = ModuleCopyText(callbackName);
+    if (!copy)
+        return;
+    void* old = GetPropA(window, CallbackProperty);
+    if (!SetPropA(window, CallbackProperty, copy)) {
+        ModuleFree(copy);
+        return;
+    }
+    ModuleFree(old);
+}
+}
+
+int ModalMessageBox(const char* caption, const char* text, UINT type)
+{
+    DisableContext context{GetCurrentThreadId(), GetForegroundWindow(), ++lastBox};
+    EnumWindows(DisableThreadWindow, reinterpret_cast<LPARAM>(&context));
+    HWND owner = nullptr;
+    DWORD process = 0;
+    if (context.foreground && GetWindowThreadProcessId(context.foreground, &process) &&
+        process == GetCurrentProcessId())
+        owner = context.foreground;
+    int result = MessageBoxA(owner, text, caption, type);
+    EnableBoxWindows(context.thread, context.box);
+    return result;
+}
+
+void ShowCallbackError(const char* callbackName, const char* errorText)
+{
+    const char* name = callbackName ? callbackName : "";
+    const char* error = errorText ? errorText : "";
+    std::size_t length = ComposeCallbackErrorMessage(name, error, nullptr, 0);
+    auto* message = static_cast<char*>(ModuleAlloc(length + 1));
+    char fallback[1024];   // only when memory cannot be had: the message is cut
+    char* text = message ? message : fallback;
+    ComposeCallbackErrorMessage(name, error, text, message ? length + 1 : sizeof fallback);
+    ModalMessageBox(CallbackErrorCaption, text, MB_OK);
+    ModuleFree(message);
+}
+
+void InvokeCallback(lua_State* L, const char* callbackName, const char* objectName, const char* eventName,
+                    const char* argument)
+{
+    if (!lua_checkstack(L, 8))
+        return;
+    int top = lua_gettop(L);
+    // Lua-owned copies: the callback may free the texts the arguments point to.
+    lua_pushstring(L, callbackName ? callbackName : "");   // top + 1, kept for the error box
+    lua_pushstring(L, objectName ? objectName : "");
+    lua_pushstring(L, eventName ? eventName : "");
+    lua_pushstring(L, argument ? argument : "");
+    LookUpCallback(L, lua_tostring(L, top + 1));
+    if (lua_type(L, -1) != LUA_TFUNCTION) {
+        lua_settop(L, top);   // no such function: the event is dropped
+        return;
+    }
+    lua_insert(L, top + 2);   // the function below its three arguments
+    if (lua_pcall(L, 3, 0, 0) != 0) {
+        const char* error = lua_tolstring(L, -1, nullptr);   // neither string nor number: ""
+        ShowCallbackError(lua_tostring(L, top + 1), error ? error : "");
+    }
+    lua_settop(L, top);
+}
+
+extern "C" int Tovelgrid_SetCallback(lua_State* L)
+{
+    ResetHostLastError(L);
+    CheckArgCount(L, 2);
+    const char* objectName = CheckStringArg(L, 1);
+    const char* callbackName = CheckStringArg(L, 2);
+    if (!LiveListControl(objectName)) {
+        SetHostLastError(L, ObjectNotFoundError);
+        return 0;
+    }
+    LookUpCallback(L, callbackName);   // may run metamethods; the instance is looked up again below
+    if (lua_type(L, -1) == LUA_TFUNCTION)
+        StoreCallbackName(objectName, callbackName);
+    else
+        ModalMessageBox("Error", "callback not found", MB_OK);
+    return 0;
+}

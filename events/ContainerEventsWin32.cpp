@@ -1,0 +1,205 @@
+// Container window event translation. Runs on the thread that owns the windows; callbacks run
+// synchronously inside this procedure and may do anything, including destroying the instance,
+// so nothing read before a callback is trusted after it.
+//
+// The container also sees one notification per row inserted or deleted during a fill: a
+// message is first classified, and only an event reads the instance's properties.
+#include "events/ContainerEventsWin32.h"
+#include "actions/InstanceLookupWin32.h"
+#include "events/CallbackWin32.h"
+#include "events/DroppedFiles.h"
+#include "events/DroppedFilesWin32.h"
+#include "events/EventTable.h"
+#include "events/InstanceProperties.h"
+#include "events/ProcedureTable.h"
+#include "events/SelectedItemPath.h"
+#include "filelist/ControlRecord.h"
+#include "winlib/ModuleWin32.h"
+#include <commctrl.h>
+
+namespace {
+WNDPROC PreviousProcedure(HWND window)
+{
+    std::uintptr_t remembered = RememberedProcedure(reinterpret_cast<std::uintptr_t>(window));
+    if (remembered)
+        return reinterpret_cast<WNDPROC>(remembered);
+    return reinterpret_cast<WNDPROC>(GetPropA(window, OldContainerProcProperty));
+}
+
+LRESULT CallPrevious(WNDPROC previous, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!previous || previous == ContainerEventProc)
+        return DefWindowProcA(window, message, wParam, lParam);
+    return CallWindowProcA(previous, window, message, wParam, lParam);
+}
+
+lua_State* InstanceState(HWND window) { return static_cast<lua_State*>(GetPropA(window, LuaStateProperty)); }
+
+std::int32_t NumberProperty(HWND window, const char* name)
+{
+    return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(GetPropA(window, name)));
+}
+
+// A heap copy of a text property (nullptr for an absent one); false when memory cannot be had.
+bool CopyTextProperty(HWND window, const char* name, char** copy)
+{
+    const char* text = static_cast<const char*>(GetPropA(window, name));
+    *copy = text ? ModuleCopyText(text) : nullptr;
+    return !text || *copy;
+}
+
+// One event to the instance's callback, with the names as they are now.
+void DeliverEvent(HWND window, lua_State* L, const char* eventName, const char* argument)
+{
+    char* callbackName = nullptr;
+    char* objectName = nullptr;
+    if (CopyTextProperty(window, CallbackProperty, &callbackName) &&
+        CopyTextProperty(window, ObjectNameProperty, &objectName))
+        InvokeCallback(L, callbackName ? callbackName : "", objectName ? objectName : "", eventName, argument);
+    ModuleFree(callbackName);
+    ModuleFree(objectName);
+}
+
+bool IsListHeader(std::int32_t listControl, HWND sender)
+{
+    if (!IsLiveControl(listControl))
+        return false;
+    HWND list = ControlWindow(listControl);
+    return sender && sender != list && reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)) == sender;
+}
+
+// Index of the header item under the cursor, -1 if none.
+std::int32_t HeaderItemUnderCursor(HWND header)
+{
+    HDHITTESTINFO hit = {};
+    if (!GetCursorPos(&hit.pt) || !ScreenToClient(header, &hit.pt))
+        return -1;
+    return static_cast<std::int32_t>(SendMessageA(header, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+}
+
+// True when an event was delivered (the callback may then have changed anything).
+bool HandleNotify(HWND window, const NMHDR* header)
+{
+    auto code = static_cast<std::int32_t>(header->code);
+    ScriptEvent event = EventForNotification(code, false);
+    if (!event.name)
+        return false;   // not an event: nothing more is read
+    lua_State* L = InstanceState(window);
+    if (!L)
+        return false;
+    std::int32_t list = NumberProperty(window, ExplorerProperty);
+    if (code == RightClickCode && IsListHeader(list, header->hwndFrom))
+        event = EventForNotification(code, true);
+    char argument[SelectedPathSize] = "";
+    switch (event.argument) {
+    case EventArgument::Empty:
+        break;
+    case EventArgument::SelectedPath:
+        SelectedItemPath(list, argument, sizeof argument);
+        break;
+    case EventArgument::ColumnIndex:
+        FormatNumberText(reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem, argument, sizeof argument);
+        break;
+    case EventArgument::HeaderHit:
+        FormatNumberText(HeaderItemUnderCursor(header->hwndFrom), argument, sizeof argument);
+        break;
+    case EventArgument::KeyCode:
+        FormatNumberText(static_cast<std::int16_t>(reinterpret_cast<const NMLVKEYDOWN*>(header)->wVKey), argument,
+                         sizeof argument);
+        break;
+    }
+    DeliverEvent(window, L, event.name, argument);
+    return true;
+}
+
+// One "OnDropFile" per name. A callback may end the instance (the rest is dropped) or run a
+// message loop in which a new drop arrives (its own hand-out then empties the list).
+void HandleDrop(HWND window, HDROP drop)
+{
+    CollectDroppedFiles(drop);
+    for (;;) {
+        const char* next = NextDroppedFile();
+        if (!*next)
+            return;
+        lua_State* L = IsWindow(window) ? InstanceState(window) : nullptr;
+        if (!L) {
+            ResetDroppedFiles();
+            return;
+        }
+        char* name = ModuleCopyText(next);   // the list may change while the callback runs
+        if (name)
+            DeliverEvent(window, L, "OnDropFile", name);
+        ModuleFree(name);
+    }
+}
+
+// WM_DESTROY: the instance leaves the registry, its copies and properties go, the list is
+// destroyed. "OldContainerProc" stays for the window's last messages.
+void DismantleInstance(HWND window)
+{
+    std::int32_t list = NumberProperty(window, ExplorerProperty);
+    RemoveInstance(list);
+    ModuleFree(GetPropA(window, ObjectNameProperty));
+    ModuleFree(GetPropA(window, CallbackProperty));
+    RemovePropA(window, ObjectNameProperty);
+    RemovePropA(window, CallbackProperty);
+    RemovePropA(window, LuaStateProperty);
+    RemovePropA(window, ExplorerProperty);
+    RemovePropA(window, ContainerProperty);
+    if (IsLiveControl(list))
+        FreeControl(list);
+}
+}
+
+void RememberContainerProc(HWND window, WNDPROC previous)
+{
+    RememberProcedure(reinterpret_cast<std::uintptr_t>(window), reinterpret_cast<std::uintptr_t>(previous));
+}
+
+void SelectedItemPath(std::int32_t listControl, char* out, std::size_t outSize)
+{
+    if (outSize == 0)
+        return;
+    out[0] = '\0';
+    if (!IsLiveControl(listControl))
+        return;
+    std::int32_t row = ControlState(listControl);
+    if (row < 0)
+        return;
+    char folder[PathBufferSize];
+    char name[PathBufferSize];
+    ControlText(listControl, folder, sizeof folder);
+    std::int32_t state = ControlItemState(listControl, row);
+    ControlItemText(listControl, row, 0, name, sizeof name);
+    ComposeSelectedItemPath(folder, state, name, out, outSize);
+}
+
+LRESULT CALLBACK ContainerEventProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC previous = PreviousProcedure(window);
+    switch (message) {
+    case WM_NOTIFY:
+        if (lParam && HandleNotify(window, reinterpret_cast<const NMHDR*>(lParam)) && !IsWindow(window))
+            return 0;   // the callback destroyed the instance: the notification has no receiver left
+        break;
+    case WM_DROPFILES:
+        if (InstanceState(window)) {
+            HandleDrop(window, reinterpret_cast<HDROP>(wParam));
+            if (!IsWindow(window))
+                return 0;
+        }
+        break;
+    case WM_DESTROY:
+        if (InstanceState(window))
+            DismantleInstance(window);
+        break;
+    case WM_NCDESTROY: {
+        LRESULT result = CallPrevious(previous, window, message, wParam, lParam);
+        ForgetProcedure(reinterpret_cast<std::uintptr_t>(window));
+        return result;
+    }
+    default:
+        break;
+    }
+    return CallPrevious(previous, window, message, wParam, lParam);
+}

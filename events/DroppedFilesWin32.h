@@ -1,0 +1,9 @@
+// Reading a shell drop into the dropped-file list.
+#pragma once
+#include <windows.h>
+#include <shellapi.h>
+#include <cstddef>
+
+// Empties the list, appends every name of the drop in the shell's order (whole, however long)
+// and ends the drop (DragFinish). Returns the number of names collected.
+std::size_t CollectDroppedFiles(HDROP drop);

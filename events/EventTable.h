@@ -1,0 +1,26 @@
+// Which container notifications are script events, and what their argument is.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+enum class EventArgument {
+    Empty,          // focus events
+    SelectedPath,   // SelectedItemPath of the list
+    ColumnIndex,    // NMLISTVIEW iSubItem
+    HeaderHit,      // header item under the cursor, -1 if none
+    KeyCode,        // NMLVKEYDOWN wVKey, sign-extended from 16 bits
+};
+
+struct ScriptEvent {
+    const char* name;   // nullptr: the notification is no event
+    EventArgument argument;
+};
+
+constexpr std::int32_t RightClickCode = -5;   // NM_RCLICK: the list's own or its header's
+
+// fromHeader matters only for NM_RCLICK: a right-click on the column header.
+ScriptEvent EventForNotification(std::int32_t code, bool fromHeader);
+
+constexpr std::size_t NumberTextSize = 12;
+// Decimal digits, "-" for negative values, no leading zeros.
+void FormatNumberText(std::int32_t value, char* out, std::size_t outSize);
