@@ -125,6 +125,30 @@ SortComparator ComparatorForColumn(std::uint8_t columnKind)
     return nullptr;
 }
 
+SortPlan PlanSort(const ControlRecord& record)
+{
+    SortPlan plan = {SortMethod::None, record.sortColumn, -1};
+    const int columns = record.columnCount < MaxColumns ? record.columnCount : MaxColumns;
+    if (record.sortDirection == 0 || record.sortColumn < 0 || record.sortColumn >= columns)
+        return plan;
+    const std::uint8_t kind = record.columnKinds[record.sortColumn];
+    if (kind == ColumnName && record.folder[0] == 0) {
+        plan.method = SortMethod::DriveOrder;
+    } else if (IsTextColumn(kind)) {
+        plan.method = SortMethod::Text;
+    } else if (kind == ColumnSize) {
+        plan.method = SortMethod::Size;
+    } else if (IsDateColumn(kind)) {
+        for (int i = 0; i < columns && plan.nameColumn < 0; ++i) {
+            if (record.columnKinds[i] == ColumnName)
+                plan.nameColumn = i;
+        }
+        if (plan.nameColumn >= 0)
+            plan.method = SortMethod::Date;
+    }
+    return plan;
+}
+
 void SortKeyOrder(SortKey** keys, std::size_t count, SortComparator compare, std::int32_t direction)
 {
     std::stable_sort(keys, keys + count, [compare, direction](const SortKey* a, const SortKey* b) {

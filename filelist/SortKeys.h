@@ -42,6 +42,17 @@ bool IsDateColumn(std::uint8_t columnKind);   // Created, Modified, Accessed
 // The comparator of a column kind; nullptr for a kind that is not sorted.
 SortComparator ComparatorForColumn(std::uint8_t columnKind);
 
+// What SortList does for a record: which key to read from which column, or nothing.
+enum class SortMethod { None, DriveOrder, Text, Size, Date };
+struct SortPlan {
+    SortMethod method;
+    int keyColumn;    // the sort column
+    int nameColumn;   // dates: the first Name column, whose texts name the files
+};
+// None for: no direction, a sort column outside the columns, a kind without a comparator,
+// a date column without a Name column. The drive list by Name sorts by data value.
+SortPlan PlanSort(const ControlRecord& record);
+
 // Orders an array of key pointers as the comparator says (stable: equal keys keep their order),
 // for callers that sort rows before inserting them.
 void SortKeyOrder(SortKey** keys, std::size_t count, SortComparator compare, std::int32_t direction);

@@ -78,18 +78,6 @@ int CALLBACK DriveOrder(LPARAM a, LPARAM b, LPARAM direction)
     return CompareDriveOrder(a, b, static_cast<std::int32_t>(direction));
 }
 
-PFNLVCOMPARE ListComparator(std::uint8_t columnKind)
-{
-    SortComparator compare = ComparatorForColumn(columnKind);
-    if (compare == CompareText)
-        return TextOrder;
-    if (compare == CompareNumber)
-        return NumberOrder;
-    if (compare == CompareTime)
-        return TimeOrder;
-    return nullptr;
-}
-
 // Copies a cell's text (at most size - 1 characters) and returns its length.
 std::size_t ReadCellText(HWND list, int row, int column, char* out, int size)
 {
@@ -121,15 +109,6 @@ LPARAM RowData(HWND list, int row)
     return item.lParam;
 }
 
-int FirstNameColumn(const ControlRecord* record)
-{
-    for (int i = 0; i < record->columnCount && i < MaxColumns; ++i) {
-        if (record->columnKinds[i] == ColumnName)
-            return i;
-    }
-    return -1;
-}
-
 // The file system's time of one entry of the folder; 0 (the earliest time) when it cannot
 // be looked up.
 std::uint64_t FileTimeKey(const char* folder, const char* name, std::uint8_t columnKind)
@@ -151,26 +130,30 @@ std::uint64_t FileTimeKey(const char* folder, const char* name, std::uint8_t col
     return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
-// Reads row i's key; text columns append the text to the pool and keep its offset for now.
-bool ReadRowKey(const ControlRecord* record, HWND list, int row, std::uint8_t columnKind, int nameColumn,
-                HeapBlock* pool, std::size_t* poolUsed, SortKey* key)
+// Reads one row's key; a text goes into the pool, and the key keeps its offset for now.
+bool ReadRowKey(const ControlRecord* record, HWND list, int row, const SortPlan& plan, HeapBlock* pool,
+                std::size_t* poolUsed, SortKey* key)
 {
-    const int column = record->sortColumn;
     char text[PathBufferSize];
-    if (IsTextColumn(columnKind)) {
+    switch (plan.method) {
+    case SortMethod::Text: {
         if (pool->Size() - *poolUsed < PathBufferSize && !pool->Grow(pool->Size() + TextPoolStep))
             return false;
-        std::size_t length = ReadCellText(list, row, column, pool->Bytes() + *poolUsed, PathBufferSize);
+        std::size_t length = ReadCellText(list, row, plan.keyColumn, pool->Bytes() + *poolUsed, PathBufferSize);
         key->key = *poolUsed;
         *poolUsed += length + 1;
-    } else if (columnKind == ColumnSize) {
-        ReadCellText(list, row, column, text, sizeof text);
+        break;
+    }
+    case SortMethod::Size:
+        ReadCellText(list, row, plan.keyColumn, text, sizeof text);
         key->key = SizeSortKey(text);
-    } else {
-        ReadCellText(list, row, nameColumn, text, sizeof text);
+        break;
+    default:   // dates: ".." and the drive list have no file to look up
+        ReadCellText(list, row, plan.nameColumn, text, sizeof text);
         key->key = 0;
         if (std::strcmp(text, "..") != 0 && record->folder[0] != 0)
-            key->key = FileTimeKey(record->folder, text, columnKind);
+            key->key = FileTimeKey(record->folder, text, record->columnKinds[plan.keyColumn]);
+        break;
     }
     return true;
 }
@@ -193,35 +176,39 @@ void RestoreRowKinds(HWND list, const SortKey* keys, int count)
     }
 }
 
+PFNLVCOMPARE ListComparator(SortMethod method)
+{
+    switch (method) {
+    case SortMethod::DriveOrder: return DriveOrder;
+    case SortMethod::Text: return TextOrder;
+    case SortMethod::Size: return NumberOrder;
+    case SortMethod::Date: return TimeOrder;
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 void SortList(ControlRecord* record)
 {
     HWND list = reinterpret_cast<HWND>(record->listWindow);
-    const std::int32_t direction = record->sortDirection;
-    const int column = record->sortColumn;
-    if (!list || direction == 0 || column < 0 || column >= record->columnCount || column >= MaxColumns)
+    const SortPlan plan = PlanSort(*record);
+    if (!list || plan.method == SortMethod::None)
         return;
     const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     if (count < 2)
         return;
-    const std::uint8_t columnKind = record->columnKinds[column];
-
-    if (columnKind == ColumnName && record->folder[0] == 0) {   // the drive list: by data value
+    const WPARAM direction = static_cast<WPARAM>(record->sortDirection);
+    const LPARAM comparator = reinterpret_cast<LPARAM>(ListComparator(plan.method));
+    if (plan.method == SortMethod::DriveOrder) {   // the rows' own data values order them
         RedrawOff redraw(list);
-        SendMessageA(list, LVM_SORTITEMS, static_cast<WPARAM>(direction), reinterpret_cast<LPARAM>(DriveOrder));
+        SendMessageA(list, LVM_SORTITEMS, direction, comparator);
         return;
     }
-    PFNLVCOMPARE comparator = ListComparator(columnKind);
-    if (!comparator)
-        return;
-    const int nameColumn = FirstNameColumn(record);
-    if (IsDateColumn(columnKind) && nameColumn < 0)
-        return;
 
     HeapBlock pool;
     HeapBlock keyBlock;
-    if ((IsTextColumn(columnKind) && !pool.Grow(TextPoolStep)) ||
+    if ((plan.method == SortMethod::Text && !pool.Grow(TextPoolStep)) ||
         !keyBlock.Grow(static_cast<std::size_t>(count) * sizeof(SortKey)))
         return;
     SortKey* keys = reinterpret_cast<SortKey*>(keyBlock.Bytes());
@@ -231,17 +218,17 @@ void SortList(ControlRecord* record)
     for (int row = 0; row < count; ++row) {
         SortKey* key = &keys[row];
         key->kind = static_cast<std::int32_t>(RowData(list, row));
-        if (!ReadRowKey(record, list, row, columnKind, nameColumn, &pool, &poolUsed, key) ||
+        if (!ReadRowKey(record, list, row, plan, &pool, &poolUsed, key) ||
             !SetRowData(list, row, reinterpret_cast<LPARAM>(key))) {
             for (int done = 0; done < row; ++done)   // the order is unchanged so far
                 SetRowData(list, done, keys[done].kind);
             return;
         }
     }
-    if (IsTextColumn(columnKind)) {   // the pool no longer moves: offsets become pointers
+    if (plan.method == SortMethod::Text) {   // the pool no longer moves: offsets become pointers
         for (int row = 0; row < count; ++row)
             SetKeyText(&keys[row], pool.Bytes() + keys[row].key);
     }
-    SendMessageA(list, LVM_SORTITEMS, static_cast<WPARAM>(direction), reinterpret_cast<LPARAM>(comparator));
+    SendMessageA(list, LVM_SORTITEMS, direction, comparator);
     RestoreRowKinds(list, keys, count);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -201,4 +204,55 @@ TEST(ComparatorForColumn, ByColumnKind)
     EXPECT_EQ(ComparatorForColumn(1), nullptr);
     EXPECT_EQ(ComparatorForColumn(9), nullptr);
     EXPECT_EQ(ComparatorForColumn(255), nullptr);
+}
+
+namespace {
+
+ControlRecord RecordWithColumns(std::initializer_list<std::uint8_t> kinds, int sortColumn, int direction,
+                                const char* folder)
+{
+    ControlRecord record = {};
+    for (std::uint8_t kind : kinds)
+        record.columnKinds[record.columnCount++] = kind;
+    record.sortColumn = sortColumn;
+    record.sortDirection = direction;
+    std::snprintf(record.folder, sizeof record.folder, "%s", folder);
+    return record;
+}
+
+}  // namespace
+
+TEST(PlanSort, ChoosesTheKeyByColumnKindAndView)
+{
+    const std::initializer_list<std::uint8_t> standard = {ColumnName, ColumnSize, ColumnType, ColumnModified};
+    const struct {
+        ControlRecord record;
+        SortMethod method;
+        int nameColumn;
+    } cases[] = {
+        {RecordWithColumns(standard, 0, 1, "C:\\Data\\"), SortMethod::Text, -1},
+        {RecordWithColumns(standard, 0, -1, ""), SortMethod::DriveOrder, -1},
+        {RecordWithColumns(standard, 1, 1, ""), SortMethod::Size, -1},   // drive list by Size: keys
+        {RecordWithColumns(standard, 2, 1, ""), SortMethod::Text, -1},
+        {RecordWithColumns(standard, 1, -1, "C:\\"), SortMethod::Size, -1},
+        {RecordWithColumns(standard, 3, 1, "C:\\"), SortMethod::Date, 0},
+        {RecordWithColumns({ColumnSize, ColumnCreated, ColumnName, ColumnName}, 1, 1, "C:\\"), SortMethod::Date, 2},
+        {RecordWithColumns({ColumnAttributes, ColumnCustom}, 1, 1, "C:\\"), SortMethod::Text, -1},
+        // a date column without a Name column leaves the order as it is
+        {RecordWithColumns({ColumnSize, ColumnAccessed}, 1, 1, "C:\\"), SortMethod::None, -1},
+        {RecordWithColumns(standard, 0, 0, "C:\\"), SortMethod::None, -1},    // unsorted
+        {RecordWithColumns(standard, 4, 1, "C:\\"), SortMethod::None, -1},    // past the columns
+        {RecordWithColumns(standard, -1, 1, "C:\\"), SortMethod::None, -1},
+        {RecordWithColumns({ColumnName, 1}, 1, 1, "C:\\"), SortMethod::None, -1},   // kind without comparator
+    };
+    for (const auto& c : cases) {
+        SortPlan plan = PlanSort(c.record);
+        EXPECT_EQ(plan.method, c.method) << "column " << c.record.sortColumn << " folder " << c.record.folder;
+        if (plan.method == SortMethod::Date) {
+            EXPECT_EQ(plan.nameColumn, c.nameColumn);
+        }
+        if (plan.method != SortMethod::None) {
+            EXPECT_EQ(plan.keyColumn, c.record.sortColumn);
+        }
+    }
 }
