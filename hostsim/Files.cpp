@@ -3,8 +3,10 @@
 // they fail, so that a broken fixture cannot pass for a plugin fault.
 #include "hostsim/Files.h"
 #include "hostsim/Paths.h"
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -204,6 +206,36 @@ int HostRename(lua_State* L)
     return 1;
 }
 
+// Host.ListDir(folder) -> the names in the folder (without "." and ".."), sorted byte-wise.
+int HostListDir(lua_State* L)
+{
+    std::string pattern = luaL_checkstring(L, 1);
+    if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/')
+        pattern += '\\';
+    pattern += '*';
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE)
+    {
+        do
+        {
+            std::string name = found.cFileName;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    std::sort(names.begin(), names.end());
+    lua_createtable(L, static_cast<int>(names.size()), 0);
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        lua_pushstring(L, names[i].c_str());
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+    return 1;
+}
+
 std::string CaseVariant(const std::string& text, int variant)
 {
     std::string result = text;
@@ -303,6 +335,6 @@ void RegisterFileFunctions(lua_State* L)
         {"WriteText", HostWriteText},       {"SetAttributes", HostSetAttributes},
         {"GetAttributes", HostGetAttributes}, {"Exists", HostExists},       {"Remove", HostRemove},
         {"RemoveTree", HostRemoveTree},     {"Rename", HostRename},         {"MakeFiles", HostMakeFiles},
-        {nullptr, nullptr}};
+        {"ListDir", HostListDir},        {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

@@ -10,6 +10,7 @@
 #include "hostsim/Plugin.h"
 #include "hostsim/Pump.h"
 #include "hostsim/Services.h"
+#include "hostsim/TestList.h"
 #include "hostsim/UiDriving.h"
 #include "hostsim/WindowQueries.h"
 #include <commctrl.h>
@@ -33,6 +34,7 @@ void InstallHostHelpers(lua_State* L)
     RegisterPageMessageFunctions(L);
     RegisterFileFunctions(L);
     RegisterPluginFunctions(L);
+    RegisterTestListFunctions(L);
     lua_setglobal(L, "Host");
 }
 

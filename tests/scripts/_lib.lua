@@ -98,7 +98,7 @@ function T.raises(fn, expectedMessage, what)
   end
   if expectedMessage ~= nil then
     local message = tostring(err)
-    if message ~= expectedMessage and message:gsub("^[^:\n]*:%d+: ", "", 1) ~= expectedMessage then
+    if message ~= expectedMessage and message:gsub("^[^\n]-:%d+: ", "", 1) ~= expectedMessage then
       fail(string.format("%sexpected the error %s, got %s", label(what), show(expectedMessage), show(message)), 2)
     end
   end
