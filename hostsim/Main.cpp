@@ -1,6 +1,6 @@
 // hostsim: plays the host application for the plugin. Loads the module, creates the Lua state
 // with the host's services and the Host test helpers, shows the page window and runs a script.
-// Exit code: 0 the script finished, 1 it raised, 2 usage or load error.
+// Exit code: 0 the script finished, 1 it raised, 2 usage or load error, 3 a crash.
 #include "hostsim/Files.h"
 #include "hostsim/ListReading.h"
 #include "hostsim/MessageBoxes.h"
@@ -21,6 +21,26 @@ namespace {
 
 constexpr int ExitScriptError = 1;
 constexpr int ExitUsage = 2;
+constexpr int ExitCrash = 3;
+
+// A fault anywhere (the plugin included) ends the process at once with a line on stderr, so
+// that no crash dialog can hold a test run.
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception)
+{
+    const EXCEPTION_RECORD* record = exception->ExceptionRecord;
+    HMODULE module = nullptr;
+    char moduleName[MAX_PATH] = "?";
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<LPCSTR>(record->ExceptionAddress), &module))
+        GetModuleFileNameA(module, moduleName, sizeof moduleName);
+    std::fprintf(stderr, "hostsim: crash: exception 0x%08lX at %p (%s+0x%lX)\n",
+                 static_cast<unsigned long>(record->ExceptionCode), record->ExceptionAddress, moduleName,
+                 static_cast<unsigned long>(static_cast<const char*>(record->ExceptionAddress) -
+                                            reinterpret_cast<const char*>(module)));
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), ExitCrash);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
 
 void InstallHostHelpers(lua_State* L)
 {
@@ -92,6 +112,8 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    SetUnhandledExceptionFilter(ReportCrash);
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     std::string pluginPath = WindowsPathOf(argv[1]);
     std::string script = WindowsPathOf(argv[2]);
     if (GetFileAttributesA(script.c_str()) == INVALID_FILE_ATTRIBUTES)

@@ -1,0 +1,55 @@
+-- The demo page: a list box that shows a folder through Tovelgrid.Create.
+--   hostsim Tovelgrid.lmd demo.lua <folder> [<ready-file> <done-file>]
+-- With the two files (no display): when the page is drawn, the X window id of the page is
+-- written to the ready file, and the script waits until the done file exists (the screenshot
+-- has been taken). Without them the page stays open until it is closed.
+local folder, readyFile, doneFile = arg[1], arg[2], arg[3]
+local LB_ADDSTRING = 0x0180
+
+Host.AddListBox("ListBox1", 10, 10, 765, 540)
+
+local created = false
+if Tovelgrid and Tovelgrid.Create then
+  local ok, result = pcall(Tovelgrid.Create, "ListBox1", folder or "", "*.*",
+    {FullRowSelect = true, AlwaysShowSelection = true, MultiSelect = true, AutoSort = true})
+  created = ok and result == true
+  if not ok then print("demo: Tovelgrid.Create raised: " .. tostring(result)) end
+end
+
+if created then
+  Tovelgrid.SetDisplay("ListBox1", Tovelgrid_Report)
+  function DemoCallback(object, event, argument)
+    print(string.format("demo: %s %s %s", object, event, tostring(argument)))
+  end
+  Tovelgrid.SetCallback("ListBox1", "DemoCallback")
+  print("demo: the list shows " .. Tovelgrid.GetPath("ListBox1") .. " (" .. Host.RowCount("ListBox1") .. " rows)")
+else
+  -- The file list is not there yet: show what the module says about itself instead.
+  local box = Host.Window("ListBox1")
+  local texts = Host.PluginTexts()
+  local lines = {
+    "The file list could not be created (last error " .. tostring(Application.GetLastError()) .. ").",
+    "Plugin: " .. texts.name .. " " .. texts.version .. " (" .. texts.lua .. ")",
+  }
+  for line in (texts.author .. "\r\n"):gmatch("(.-)\r\n") do lines[#lines + 1] = "  " .. line end
+  lines[#lines + 1] = "Action document: " .. #texts.xml .. " bytes"
+  local exports = Host.Exports()
+  lines[#lines + 1] = "Exports (" .. #exports .. "):"
+  for i = 1, #exports, 4 do
+    lines[#lines + 1] = "  " .. table.concat(exports, ", ", i, math.min(i + 3, #exports))
+  end
+  for _, line in ipairs(lines) do Host.SendMessage(box, LB_ADDSTRING, 0, line) end
+  print("demo: Tovelgrid.Create did not succeed; the list box shows the plugin's information")
+end
+
+Host.Pump(800)
+if readyFile then
+  local xid = Host.GetProp(Host.Page(), "__wine_x11_whole_window")
+  Host.WriteText(readyFile, string.format("%d\n", xid))
+  if not Host.PumpUntil(function() return Host.Exists(doneFile) end, 60000) then
+    print("demo: gave up waiting for the screenshot")
+  end
+else
+  print("demo: close the window to end")
+  Host.Run()
+end
