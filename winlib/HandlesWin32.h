@@ -109,6 +109,23 @@ private:
     HGDIOBJ previous;
 };
 
+// Repainting of a window off for the scope (WM_SETREDRAW); on again afterwards and the whole
+// window invalidated, so the changes made meanwhile are painted once.
+class PaintingSuspended {
+public:
+    explicit PaintingSuspended(HWND w) : window(w) { SendMessageA(window, WM_SETREDRAW, FALSE, 0); }
+    PaintingSuspended(const PaintingSuspended&) = delete;
+    PaintingSuspended& operator=(const PaintingSuspended&) = delete;
+    ~PaintingSuspended()
+    {
+        SendMessageA(window, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(window, nullptr, TRUE);
+    }
+
+private:
+    HWND window;
+};
+
 class LockGuard;
 
 // A re-entrant lock with explicit set-up and tear-down, so that a module-wide instance has

@@ -9,22 +9,3 @@
 #include "plugin/HostServices.h"
 #include "actions/ScriptFrame.h"
 #include "actions/ScriptFunctions.h"
-
-// --- filelist/ControlFunctions (file list)
-std::int32_t ControlExists(std::int32_t) { return 0; }
-HWND ControlWindow(std::int32_t) { return nullptr; }
-std::int32_t ControlKind(std::int32_t) { return 0; }
-void ControlText(std::int32_t, char* out, std::size_t outSize) { if (outSize) out[0] = 0; }
-void SetControlText(std::int32_t, const char*) {}
-std::int32_t ControlState(std::int32_t) { return 0; }
-std::int32_t CountControlItems(std::int32_t) { return 0; }
-std::int32_t ControlItemState(std::int32_t, std::int32_t) { return 0; }
-void ControlItemText(std::int32_t, std::int32_t, std::int32_t, char* out, std::size_t outSize) { if (outSize) out[0] = 0; }
-void SetControlAttribute(std::int32_t, std::int32_t, std::int32_t) {}
-void FreeControl(std::int32_t) {}
-void ResizeControl(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-
-// --- filelist/FileList, SortList
-std::int32_t CreateFileList(std::int32_t, int, int, int, int, const char*, std::uint32_t) { return 0; }
-void FillList(ControlSlot*, const char*) {}
-void FileListShutdown() {}

@@ -1,0 +1,630 @@
+// The fill: taking a list text apart, listing the drive list or a folder with its pattern list,
+// the per-extension cache of type names and icons, and the date texts. UI thread; listingLock
+// guards the extension cache.
+//
+// The rows are first gathered in memory (one growing array and one name pool, nothing per
+// row), ordered there when a sort is active, with the same comparators and the same stable
+// order as the list view's sort, and then inserted with repainting off.
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include "filelist/ColumnText.h"
+#include "filelist/FileListStateWin32.h"
+#include "filelist/FileListWin32.h"
+#include "filelist/MonitorWin32.h"
+#include "filelist/NameSet.h"
+#include "filelist/SortKeys.h"
+#include "filelist/SortListWin32.h"
+#include "filelist/TextSplit.h"
+#include "winlib/ModuleWin32.h"
+
+CriticalSection listingLock;
+ExtensionCache extensionCache;
+
+namespace {
+
+constexpr std::size_t MaxPathLength = PathBufferSize - 1;
+constexpr std::size_t UncachedTypeNameSize = 80;
+constexpr char ParentRowName[] = "..";
+constexpr char AllFiles[] = "*.*";
+
+bool listingPrepared = false;
+char uncachedTypeName[UncachedTypeNameSize];
+const ControlRecord* activeFill = nullptr;   // a fill does not run again inside itself
+
+// --- date texts, formatted once per distinct local minute
+
+constexpr std::uint64_t TicksPerMinute = 600000000ull;   // 100 ns units
+constexpr std::size_t DateCacheEntries = 512;
+constexpr std::size_t DateCacheTextSize = 64;
+
+struct DateCacheEntry {
+    std::uint64_t minute;
+    std::uint32_t generation;   // 0 never matches: the cache is emptied by a new generation
+    char text[DateCacheTextSize];
+};
+DateCacheEntry dateCache[DateCacheEntries];
+std::uint32_t dateGeneration = 0;
+char dateScratch[PathBufferSize];
+
+std::uint64_t TimeValue(const FILETIME& time)
+{
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+FILETIME FileTimeOf(std::uint64_t value)
+{
+    FILETIME time;
+    time.dwLowDateTime = static_cast<DWORD>(value);
+    time.dwHighDateTime = static_cast<DWORD>(value >> 32);
+    return time;
+}
+
+// The locale's short date, a space and its time without seconds, never the user's overrides.
+bool FormatLocalTime(const FILETIME& local, char* out, std::size_t outSize)
+{
+    SYSTEMTIME fields;
+    if (!FileTimeToSystemTime(&local, &fields))
+        return false;
+    int dateLength = GetDateFormatA(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | DATE_SHORTDATE, &fields, nullptr,
+                                    out, static_cast<int>(outSize));
+    if (dateLength <= 0)
+        return false;
+    std::size_t length = static_cast<std::size_t>(dateLength - 1);   // the count includes the NUL
+    if (length + 2 >= outSize)
+        return true;
+    out[length] = ' ';
+    if (GetTimeFormatA(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | TIME_NOSECONDS, &fields, nullptr,
+                       out + length + 1, static_cast<int>(outSize - length - 1)) <= 0)
+        out[length] = 0;   // no time: the date alone
+    return true;
+}
+
+// The text of a UTC file time; valid until the next call. nullptr when it cannot be converted.
+const char* DateText(const FILETIME& time)
+{
+    FILETIME local;
+    if (!FileTimeToLocalFileTime(&time, &local))
+        return nullptr;
+    std::uint64_t minute = TimeValue(local) / TicksPerMinute;
+    DateCacheEntry& entry = dateCache[(minute ^ (minute >> 9)) % DateCacheEntries];
+    if (entry.generation == dateGeneration && entry.minute == minute)
+        return entry.text;
+    if (!FormatLocalTime(local, dateScratch, sizeof dateScratch))
+        return nullptr;
+    std::size_t length = std::strlen(dateScratch);
+    if (length < DateCacheTextSize) {
+        std::memcpy(entry.text, dateScratch, length + 1);
+        entry.minute = minute;
+        entry.generation = dateGeneration;
+        return entry.text;
+    }
+    return dateScratch;
+}
+
+void StartDateGeneration()
+{
+    if (++dateGeneration == 0)   // the locale may have changed since the last fill
+        dateGeneration = 1;
+}
+
+// --- rows gathered in memory
+
+enum RowGroup : std::uint8_t { ParentGroup, FolderGroup, FileGroup, OtherGroup };
+constexpr std::uint32_t TypeInNamePool = 0x80000000u;   // else an offset into typeNamePool
+
+struct FillRow {
+    std::uint64_t size;
+    std::uint64_t created;
+    std::uint64_t written;
+    std::uint64_t accessed;
+    std::uint32_t attributes;
+    std::uint32_t name;       // offset into the name pool
+    std::uint32_t typeName;   // TypeInNamePool | offset, or an offset into typeNamePool
+    std::int32_t icon;
+    std::int32_t kind;
+    RowGroup group;
+};
+
+void* Grow(void* block, std::size_t& capacity, std::size_t needed, std::size_t itemSize, std::size_t first)
+{
+    if (needed <= capacity)
+        return block;
+    std::size_t grown = capacity ? capacity : first;
+    while (grown < needed)
+        grown *= 2;
+    void* moved = std::realloc(block, grown * itemSize);
+    if (moved)
+        capacity = grown;
+    return moved;
+}
+
+// All memory of one fill: the rows, their texts and their order. Freed when the fill ends.
+class FillRows {
+public:
+    FillRows() = default;
+    FillRows(const FillRows&) = delete;
+    FillRows& operator=(const FillRows&) = delete;
+    ~FillRows()
+    {
+        std::free(rows);
+        std::free(names);
+        std::free(order);
+        std::free(keys);
+        std::free(keyOrder);
+    }
+
+    // Appends a text with its NUL; false when memory cannot be had.
+    bool AddText(std::string_view text, std::uint32_t* offset)
+    {
+        void* grown = Grow(names, nameCapacity, namesUsed + text.size() + 1, 1, 65536);
+        if (!grown)
+            return false;
+        names = static_cast<char*>(grown);
+        *offset = static_cast<std::uint32_t>(namesUsed);
+        std::memcpy(names + namesUsed, text.data(), text.size());
+        names[namesUsed + text.size()] = 0;
+        namesUsed += text.size() + 1;
+        return true;
+    }
+
+    FillRow* Append(std::int32_t kind, RowGroup group, std::int32_t icon, std::string_view name)
+    {
+        void* grown = Grow(rows, rowCapacity, count + 1, sizeof(FillRow), 256);
+        if (!grown)
+            return nullptr;
+        rows = static_cast<FillRow*>(grown);
+        std::uint32_t nameOffset;
+        if (!AddText(name, &nameOffset))
+            return nullptr;
+        FillRow* row = &rows[count++];
+        *row = FillRow{};
+        row->kind = kind;
+        row->group = group;
+        row->icon = icon;
+        row->name = nameOffset;
+        return row;
+    }
+
+    // The rows in listing order: "..", folders, files, each in the order they were found
+    // (one enumeration may find folders and files mixed).
+    bool BuildOrder()
+    {
+        order = static_cast<std::uint32_t*>(std::malloc(sizeof(std::uint32_t) * (count ? count : 1)));
+        if (!order)
+            return false;
+        std::size_t next = 0;
+        for (int group = ParentGroup; group <= OtherGroup; ++group)
+            for (std::size_t i = 0; i < count; ++i)
+                if (rows[i].group == group)
+                    order[next++] = static_cast<std::uint32_t>(i);
+        return true;
+    }
+
+    const char* Name(const FillRow& row) const { return names + row.name; }
+    const char* TypeName(const FillRow& row) const
+    {
+        if (row.typeName & TypeInNamePool)
+            return names + (row.typeName & ~TypeInNamePool);
+        return extensionCache.typeNamePool ? extensionCache.typeNamePool + row.typeName : "";
+    }
+
+    FillRow* rows = nullptr;
+    std::size_t count = 0;
+    std::size_t rowCapacity = 0;
+    char* names = nullptr;
+    std::size_t namesUsed = 0;
+    std::size_t nameCapacity = 0;
+    std::uint32_t* order = nullptr;
+    SortKey* keys = nullptr;
+    SortKey** keyOrder = nullptr;
+};
+
+// --- enumeration
+
+bool JoinPath(const char* folder, std::string_view name, char* out)
+{
+    std::size_t folderLength = std::strlen(folder);
+    if (folderLength + name.size() > MaxPathLength)
+        return false;
+    std::memcpy(out, folder, folderLength);
+    std::memcpy(out + folderLength, name.data(), name.size());
+    out[folderLength + name.size()] = 0;
+    return true;
+}
+
+bool IsDotEntry(const char* name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+void TakeEntryData(FillRow* row, const WIN32_FIND_DATAA& entry)
+{
+    row->attributes = entry.dwFileAttributes;
+    row->size = (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+    row->created = TimeValue(entry.ftCreationTime);
+    row->written = TimeValue(entry.ftLastWriteTime);
+    row->accessed = TimeValue(entry.ftLastAccessTime);
+}
+
+struct FolderListing {
+    const char* folder;
+    std::size_t folderLength;
+    bool folders;   // list the sub-folders met by this enumeration
+    bool files;     // list the files met by this enumeration
+    NameSet* seen;  // files already listed by an earlier sub-pattern, or nullptr
+};
+
+void AddFileRow(FillRows& rows, const FolderListing& listing, const WIN32_FIND_DATAA& entry, std::size_t nameLength)
+{
+    std::string_view name(entry.cFileName, nameLength);
+    char fullPath[PathBufferSize];
+    if (!JoinPath(listing.folder, name, fullPath))
+        return;   // the full path would not fit: the file cannot be handled, so it is not shown
+    if (listing.seen && !listing.seen->InsertIfAbsent(name))
+        return;
+    int icon = 0;
+    const char* typeName = LookupFileType(fullPath, &icon);
+    FillRow* row = rows.Append(File, FileGroup, icon, name);
+    if (!row)
+        return;
+    TakeEntryData(row, entry);
+    const char* pool = extensionCache.typeNamePool;
+    if (pool && typeName >= pool && typeName < pool + extensionCache.poolUsed) {
+        row->typeName = static_cast<std::uint32_t>(typeName - pool);
+    } else {
+        std::uint32_t offset = 0;
+        row->typeName = rows.AddText(typeName, &offset) ? (offset | TypeInNamePool) : 0;
+    }
+}
+
+void Enumerate(FillRows& rows, const FolderListing& listing, std::string_view searchPattern)
+{
+    char searchPath[PathBufferSize];
+    if (!JoinPath(listing.folder, searchPattern, searchPath))
+        return;
+    WIN32_FIND_DATAA entry;
+    FindHandle search(FindFirstFileA(searchPath, &entry));
+    if (!search.IsValid())
+        return;
+    do {
+        std::size_t nameLength = strnlen(entry.cFileName, MAX_PATH - 1);
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            // a folder is shown only if its path with the closing backslash can be opened
+            if (!listing.folders || IsDotEntry(entry.cFileName) || listing.folderLength + nameLength + 1 > MaxPathLength)
+                continue;
+            if (FillRow* row = rows.Append(Folder, FolderGroup, folderIconIndex, {entry.cFileName, nameLength}))
+                TakeEntryData(row, entry);
+        } else if (listing.files) {
+            AddFileRow(rows, listing, entry, nameLength);
+        }
+    } while (FindNextFileA(search.Get(), &entry));
+}
+
+void ListRoot(FillRows& rows, const ControlRecord& record)
+{
+    if (record.flags & NoFolders)
+        return;
+    DWORD drives = GetLogicalDrives();
+    for (int drive = 0; drive < 32; ++drive) {
+        if (!(drives & (1u << drive)))
+            continue;
+        char root[4] = {static_cast<char>('A' + drive), ':', '\\', 0};
+        SHFILEINFOA info = {};
+        SHGetFileInfoA(root, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+        int icon = info.iIcon;
+        info = SHFILEINFOA{};
+        SHGetFileInfoA(root, 0, &info, sizeof info, SHGFI_DISPLAYNAME);
+        const char* name = info.szDisplayName[0] ? info.szDisplayName : root;
+        rows.Append(drive, OtherGroup, icon, {name, strnlen(name, sizeof info.szDisplayName - 1)});
+    }
+    if (myDocumentsAvailable && !(record.flags & NoMyDocuments))
+        rows.Append(MyDocuments, OtherGroup, myDocumentsIcon, myDocumentsName);
+}
+
+bool HasOneBackslash(const char* text)
+{
+    const char* first = std::strchr(text, '\\');
+    return first && !std::strchr(first + 1, '\\');
+}
+
+void ListFolder(FillRows& rows, const ControlRecord& record)
+{
+    const char* folder = record.folder;
+    if (!(record.flags & NoParentFolder)) {
+        bool toDrives = HasOneBackslash(folder) || (myDocumentsAvailable && !(record.flags & NoMyDocuments) &&
+                                                    std::strcmp(folder, myDocumentsPath) == 0);
+        rows.Append(toDrives ? ParentToDrives : ParentFolder, ParentGroup, folderIconIndex, ParentRowName);
+    }
+    bool wantFolders = !(record.flags & NoFolders);
+    bool wantFiles = !(record.flags & NoFiles);
+    std::string_view patterns[MaxSubPatterns];
+    int patternCount = wantFiles ? SplitPatternList(record.pattern, patterns, MaxSubPatterns) : 0;
+    FolderListing listing = {folder, std::strlen(folder), wantFolders, false, nullptr};
+
+    LockGuard lock = listingLock.Lock();
+    if (patternCount == 1 && patterns[0] == AllFiles) {
+        // The folder search and the only file search are the same: one enumeration serves both.
+        listing.files = true;
+        Enumerate(rows, listing, AllFiles);
+        return;
+    }
+    if (wantFolders)
+        Enumerate(rows, listing, AllFiles);
+    listing.folders = false;
+    listing.files = true;
+    NameSet seen;
+    listing.seen = patternCount > 1 ? &seen : nullptr;
+    for (int i = 0; i < patternCount; ++i)
+        Enumerate(rows, listing, patterns[i]);
+}
+
+// --- ordering the rows before they are inserted
+
+int CompareDriveKeys(const SortKey* a, const SortKey* b, std::int32_t direction)
+{
+    return CompareDriveOrder(a->kind, b->kind, direction);
+}
+
+int FirstNameColumn(const ControlRecord& record)
+{
+    for (int c = 0; c < record.columnCount; ++c)
+        if (record.columnKinds[c] == ColumnName)
+            return c;
+    return -1;
+}
+
+bool IsListedEntry(const FillRow& row) { return row.kind == Folder || row.kind == File; }
+
+// Orders rows.order as SortList would order the inserted rows. False when this sort is not
+// done here (SortList then runs after the insertion).
+bool OrderRows(FillRows& rows, const ControlRecord& record)
+{
+    if (record.sortColumn < 0 || record.sortColumn >= record.columnCount)
+        return false;
+    std::uint8_t kind = record.columnKinds[record.sortColumn];
+    bool driveList = record.folder[0] == 0;
+    SortComparator compare = kind == ColumnName && driveList ? CompareDriveKeys : ComparatorForColumn(kind);
+    if (!compare)
+        return false;
+    if (IsDateColumn(kind) && FirstNameColumn(record) < 0)
+        return true;   // a date sort needs the Name column; without one the order stays
+    std::size_t n = rows.count;
+    if (n < 2)
+        return true;
+    rows.keys = static_cast<SortKey*>(std::malloc(sizeof(SortKey) * n));
+    rows.keyOrder = static_cast<SortKey**>(std::malloc(sizeof(SortKey*) * n));
+    if (!rows.keys || !rows.keyOrder)
+        return false;
+    // Attribute letters are made for the sort only; their offsets are turned into pointers
+    // once the pool has stopped moving.
+    bool attributeKeys = kind == ColumnAttributes;
+    for (std::size_t i = 0; i < n; ++i) {
+        const FillRow& row = rows.rows[i];
+        SortKey& key = rows.keys[i];
+        key.kind = row.kind;
+        key.key = 0;
+        if (kind == ColumnSize) {
+            char size[SizeTextSize] = "";
+            if (row.kind == File)
+                FormatSizeText(row.size, size, sizeof size);
+            key.key = SizeSortKey(size);
+        } else if (kind == ColumnCreated) {
+            key.key = row.created;
+        } else if (kind == ColumnModified) {
+            key.key = row.written;
+        } else if (kind == ColumnAccessed) {
+            key.key = row.accessed;
+        } else if (attributeKeys) {
+            char letters[AttributeTextSize] = "";
+            if (IsListedEntry(row))
+                FormatAttributeText(row.attributes, letters, sizeof letters);
+            std::uint32_t offset = 0;
+            if (!rows.AddText(letters, &offset))
+                return false;
+            key.key = offset;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const FillRow& row = rows.rows[i];
+        SortKey& key = rows.keys[i];
+        if (kind == ColumnName)
+            SetKeyText(&key, rows.Name(row));
+        else if (kind == ColumnType)
+            SetKeyText(&key, row.kind == File ? rows.TypeName(row) : "");
+        else if (attributeKeys)
+            SetKeyText(&key, rows.names + key.key);
+        else if (kind == ColumnCustom)
+            SetKeyText(&key, "");
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        rows.keyOrder[i] = &rows.keys[rows.order[i]];
+    SortKeyOrder(rows.keyOrder, n, compare, record.sortDirection);
+    for (std::size_t i = 0; i < n; ++i)
+        rows.order[i] = static_cast<std::uint32_t>(rows.keyOrder[i] - rows.keys);
+    return true;
+}
+
+// --- inserting
+
+// The text of one cell by column kind; empty when the row has none. Valid until the next call.
+const char* CellText(const FillRows& rows, const FillRow& row, std::uint8_t columnKind, char* scratch,
+                     std::size_t scratchSize)
+{
+    bool entry = IsListedEntry(row);
+    switch (columnKind) {
+    case ColumnName:
+        return rows.Name(row);
+    case ColumnSize:
+        if (row.kind != File)
+            return "";
+        FormatSizeText(row.size, scratch, scratchSize);
+        return scratch;
+    case ColumnType:
+        return row.kind == File ? rows.TypeName(row) : "";
+    case ColumnAttributes:
+        if (!entry)
+            return "";
+        FormatAttributeText(row.attributes, scratch, scratchSize);
+        return scratch;
+    case ColumnCreated:
+    case ColumnModified:
+    case ColumnAccessed: {
+        if (!entry)
+            return "";
+        std::uint64_t time = columnKind == ColumnCreated ? row.created
+                             : columnKind == ColumnModified ? row.written : row.accessed;
+        const char* text = DateText(FileTimeOf(time));
+        return text ? text : "";
+    }
+    default:
+        return "";
+    }
+}
+
+void InsertRows(HWND list, const FillRows& rows, const ControlRecord& record)
+{
+    SendMessageA(list, LVM_SETITEMCOUNT, rows.count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    char scratch[PathBufferSize];
+    int columnCount = record.columnCount;
+    for (std::size_t i = 0; i < rows.count; ++i) {
+        const FillRow& row = rows.rows[rows.order[i]];
+        // The row is inserted with its column 0 text, which is what setting that cell after an
+        // empty insertion would give, with one message less.
+        const char* first = columnCount > 0 ? CellText(rows, row, record.columnKinds[0], scratch, sizeof scratch) : "";
+        LVITEMA item = {};
+        item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+        item.iItem = static_cast<int>(i);   // always at the end, whatever the count
+        item.pszText = const_cast<char*>(first);
+        item.iImage = row.icon;
+        item.lParam = row.kind;
+        auto index = static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+        if (index < 0)
+            return;   // the list view takes no more rows
+        for (int c = 1; c < columnCount; ++c) {
+            const char* text = CellText(rows, row, record.columnKinds[c], scratch, sizeof scratch);
+            if (!text[0])
+                continue;
+            LVITEMA cell = {};
+            cell.iSubItem = c;
+            cell.pszText = const_cast<char*>(text);
+            SendMessageA(list, LVM_SETITEMTEXTA, index, reinterpret_cast<LPARAM>(&cell));
+        }
+    }
+}
+
+// SEM_FAILCRITICALERRORS for the scope; the mode in force before comes back afterwards.
+class ErrorModeScope {
+public:
+    ErrorModeScope() : previous(SetErrorMode(SEM_FAILCRITICALERRORS)) { SetErrorMode(previous | SEM_FAILCRITICALERRORS); }
+    ErrorModeScope(const ErrorModeScope&) = delete;
+    ErrorModeScope& operator=(const ErrorModeScope&) = delete;
+    ~ErrorModeScope() { SetErrorMode(previous); }
+
+private:
+    UINT previous;
+};
+
+void CopyText(char* target, const char* source)
+{
+    std::size_t length = strnlen(source, MaxPathLength);
+    std::memcpy(target, source, length);
+    target[length] = 0;
+}
+
+}  // namespace
+
+void PrepareListing()
+{
+    if (listingPrepared)
+        return;
+    listingPrepared = true;
+    listingLock.Initialize();
+    InitExtensionCache(&extensionCache, ModuleAlloc, ModuleFree);   // without memory: no cache
+}
+
+void ReleaseListing()
+{
+    if (!listingPrepared)
+        return;
+    ReleaseExtensionCache(&extensionCache);
+    listingLock.Delete();
+    listingPrepared = false;
+}
+
+const char* LookupFileType(const char* fullPath, int* icon)
+{
+    char key[ExtensionKeySize];
+    bool cached = MakeExtensionKey(fullPath, key);
+    const char* typeName = nullptr;
+    std::int32_t cachedIcon = 0;
+    if (cached && FindExtension(&extensionCache, key, &cachedIcon, &typeName)) {
+        *icon = cachedIcon;
+        return typeName;
+    }
+    SHFILEINFOA info = {};
+    SHGetFileInfoA(fullPath, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON);
+    *icon = info.iIcon;
+    if (cached && AddExtension(&extensionCache, key, info.iIcon, info.szTypeName) &&
+        FindExtension(&extensionCache, key, &cachedIcon, &typeName))
+        return typeName;
+    std::size_t length = strnlen(info.szTypeName, UncachedTypeNameSize - 1);
+    std::memcpy(uncachedTypeName, info.szTypeName, length);
+    uncachedTypeName[length] = 0;
+    return uncachedTypeName;
+}
+
+void FormatFileTime(HWND listWindow, int row, int column, const FILETIME& time)
+{
+    const char* text = DateText(time);
+    LVITEMA cell = {};
+    cell.iSubItem = column;
+    cell.pszText = const_cast<char*>(text ? text : "");
+    SendMessageA(listWindow, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&cell));
+}
+
+void FillList(ControlSlot* slot, const char* text)
+{
+    ControlRecord* record = slot ? RecordOf(slot) : nullptr;
+    if (!record || record == activeFill)
+        return;
+    ErrorModeScope errorMode;
+    // The text may be the record's own folder (a refresh), so it is taken apart into copies.
+    char folder[PathBufferSize];
+    char pattern[PathBufferSize];
+    CopyText(folder, record->folder);
+    CopyText(pattern, record->pattern);
+    if (!ApplyListText(text, folder, pattern))
+        return;   // a part longer than 259 characters: the list stays as it is
+    CopyText(record->folder, folder);
+    CopyText(record->pattern, pattern);
+
+    HWND list = ListWindowOf(slot);
+    if (record->folder[0])
+        WatchFolder(list, record->folder);
+    else
+        UnwatchFolder(list);
+
+    const ControlRecord* outerFill = activeFill;
+    activeFill = record;
+    {
+        PaintingSuspended painting(list);
+        SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+        StartDateGeneration();
+        FillRows rows;
+        if (record->folder[0])
+            ListFolder(rows, *record);
+        else
+            ListRoot(rows, *record);
+        if (rows.BuildOrder()) {
+            bool ordered = record->sortDirection != 0 && OrderRows(rows, *record);
+            {
+                LockGuard lock = listingLock.Lock();   // type names are read from the shared pool
+                InsertRows(list, rows, *record);
+            }
+            if (record->sortDirection != 0 && !ordered)
+                SortList(record);
+        }
+    }
+    activeFill = outerFill;
+}
