@@ -108,6 +108,16 @@ int HostFocused(lua_State* L)
     return 1;
 }
 
+// Host.ModulePath(name) -> the file of a loaded module ("" when it is not loaded).
+int HostModulePath(lua_State* L)
+{
+    char path[MAX_PATH * 2] = "";
+    if (HMODULE module = GetModuleHandleA(luaL_checkstring(L, 1)))
+        GetModuleFileNameA(module, path, sizeof path);
+    lua_pushstring(L, path);
+    return 1;
+}
+
 int HostChildren(lua_State* L)
 {
     HWND window = CheckWindow(L, 1);
@@ -192,6 +202,7 @@ void RegisterWindowQueryFunctions(lua_State* L)
         {"WindowText", HostWindowText},   {"ClassName", HostClassName},     {"Parent", HostParent},
         {"WindowProc", HostWindowProc},   {"GetProp", HostGetProp},         {"Children", HostChildren},
         {"ThreadWindows", HostThreadWindows}, {"SendMessage", HostSendMessage},
-        {"PostMessage", HostPostMessage}, {"Focused", HostFocused},         {nullptr, nullptr}};
+        {"PostMessage", HostPostMessage}, {"Focused", HostFocused},
+        {"ModulePath", HostModulePath},         {nullptr, nullptr}};
     AddFunctions(L, functions);
 }
