@@ -14,6 +14,7 @@ constexpr char TempRoot[] = "C:\\tovel-tests\\";
 constexpr LONGLONG FilledSizeLimit = 1 << 20;   // larger files are extended without writing (sparse)
 
 std::string defaultTempName = "hostsim";
+std::vector<std::string> tempDirs;   // made in this run
 
 int RaiseFileError(lua_State* L, const char* helper, const char* path, DWORD error)
 {
@@ -93,6 +94,8 @@ bool MakeTempDir(const char* name, char* folder, std::size_t folderBytes, char* 
         return false;
     }
     snprintf(folder, folderBytes, "%s\\", path.c_str());
+    if (std::find(tempDirs.begin(), tempDirs.end(), path) == tempDirs.end())
+        tempDirs.push_back(path);
     return true;
 }
 
@@ -326,6 +329,15 @@ int HostMakeFiles(lua_State* L)
 void SetDefaultTempName(const char* name)
 {
     defaultTempName = name;
+}
+
+void RemoveTempDirs()
+{
+    char keep[8];
+    if (GetEnvironmentVariableA("TOVEL_KEEP_TEMP", keep, sizeof keep) == 0)
+        for (const std::string& folder : tempDirs)
+            RemoveTreeAt(folder);
+    tempDirs.clear();
 }
 
 void RegisterFileFunctions(lua_State* L)

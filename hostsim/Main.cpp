@@ -155,6 +155,8 @@ int main(int argc, char** argv)
     // then the state, then the module.
     DestroyHostWindows();
     PumpMessages(0);
+    if (exitCode == 0)   // a failed run keeps its fixtures for a look
+        RemoveTempDirs();
     lua_close(L);
     FreePluginModule();
     RemoveMessageBoxHook();
