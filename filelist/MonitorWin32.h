@@ -1,0 +1,18 @@
+// The folder-change monitor: threads that wait on the change notifications of every shown
+// folder and post FolderChangedMessage (lParam the list) to a list's parent when it changes.
+// Each thread serves up to 63 lists; more threads are started as more lists are watched.
+#pragma once
+#include <windows.h>
+
+// Once per module (later calls return at once), on the user-interface thread.
+void StartMonitor();
+// Watches the folder for the list, replacing its earlier watch. A folder that cannot be watched
+// leaves the earlier watch in force.
+void WatchFolder(HWND list, const char* folder);
+void UnwatchFolder(HWND list);
+// Ends the monitor threads and releases the monitor. Safe at process detach, under the loader
+// lock: no thread runs the module's code after it returns and nothing waits for a thread's exit.
+// StartMonitor may run again afterwards.
+void StopMonitor();
+
+DWORD WINAPI MonitorThreadMain(LPVOID group);
