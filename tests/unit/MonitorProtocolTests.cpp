@@ -3,14 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <vector>
+
+// The threaded cases need std::thread, which the mingw-w64 win32 thread model lacks; the real
+// monitor thread is exercised by the script tests under Wine.
+#if !defined(_WIN32)
+#define TOVEL_THREADED_TESTS 1
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <vector>
+#endif
 
 namespace {
 
@@ -293,6 +299,7 @@ TEST(SendMonitorRequest, WritesTheBlockThenSignalsAndReportsATimeOut)
     }
 }
 
+#if TOVEL_THREADED_TESTS
 // Two real threads, events made of a mutex and condition variables. Change handles are events too.
 class ThreadedEvents {
 public:
@@ -388,6 +395,7 @@ TEST(MonitorThread, ARequestNobodyTakesTimesOutAndPutsTheMonitorOutOfService)
     EXPECT_FALSE(SendMonitorRequest(&group, platform, 1, 11, false));   // no thread is running
     EXPECT_EQ(MonitorFailed(&failed), 1);
 }
+#endif
 
 TEST(MonitorRoster, SpreadsListsOverGroupsOfSixtyThree)
 {
