@@ -55,10 +55,21 @@ bool NameSet::Find(std::string_view name, std::uint32_t hash, std::size_t* index
 
 bool NameSet::Contains(std::string_view name) const
 {
-    if (name.empty())
+    std::uint32_t value;
+    return Lookup(name, &value);
+}
+
+bool NameSet::Lookup(std::string_view name, std::uint32_t* value) const
+{
+    if (name.empty()) {
+        *value = emptyNameValue;
         return hasEmptyName;
+    }
     std::size_t index;
-    return table && Find(name, HashName(name), &index);
+    if (!table || !Find(name, HashName(name), &index))
+        return false;
+    *value = table[index].value;
+    return true;
 }
 
 bool NameSet::GrowTable()
@@ -98,12 +109,13 @@ bool NameSet::ReservePool(std::size_t extra)
     return true;
 }
 
-bool NameSet::InsertIfAbsent(std::string_view name)
+bool NameSet::InsertIfAbsent(std::string_view name, std::uint32_t value)
 {
     if (name.empty()) {   // kept aside: a length of 0 marks an empty slot
         if (hasEmptyName)
             return false;
         hasEmptyName = true;
+        emptyNameValue = value;
         ++count;
         return true;
     }
@@ -118,7 +130,7 @@ bool NameSet::InsertIfAbsent(std::string_view name)
     if (!ReservePool(name.size()))
         return true;
     std::memcpy(pool + poolUsed, name.data(), name.size());
-    table[index] = Slot{hash, static_cast<std::uint32_t>(poolUsed), static_cast<std::uint32_t>(name.size())};
+    table[index] = Slot{hash, static_cast<std::uint32_t>(poolUsed), static_cast<std::uint32_t>(name.size()), value};
     poolUsed += name.size();
     ++count;
     return true;

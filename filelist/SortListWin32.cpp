@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <cstring>
 
+#include "filelist/NameSet.h"
 #include "filelist/SortKeys.h"
 #include "winlib/HandlesWin32.h"
 
@@ -55,6 +56,50 @@ private:
     HWND list;
 };
 
+// While the rows' data values are swapped for key references, the list's item-change
+// notifications report nothing that changed for anyone (no state, no selection) and carry
+// values that are not ItemKinds: they are kept from the container and the procedures behind it.
+HWND quietList = nullptr;
+WNDPROC quietPrevious = nullptr;
+
+LRESULT CALLBACK QuietContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NOTIFY) {
+        const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header && header->hwndFrom == quietList &&
+            (header->code == LVN_ITEMCHANGING || header->code == LVN_ITEMCHANGED))
+            return 0;
+    }
+    return CallWindowProcA(quietPrevious, window, message, wParam, lParam);
+}
+
+class QuietItemChanges {
+public:
+    explicit QuietItemChanges(HWND list) : container(GetParent(list))
+    {
+        if (!container || quietList)
+            return;
+        quietList = list;
+        quietPrevious = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(container, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(QuietContainerProc)));
+        if (!quietPrevious)
+            quietList = nullptr;
+    }
+    QuietItemChanges(const QuietItemChanges&) = delete;
+    QuietItemChanges& operator=(const QuietItemChanges&) = delete;
+    ~QuietItemChanges()
+    {
+        if (!quietList)
+            return;
+        SetWindowLongPtrA(container, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(quietPrevious));
+        quietList = nullptr;
+        quietPrevious = nullptr;
+    }
+
+private:
+    HWND container;
+};
+
 int CALLBACK TextOrder(LPARAM a, LPARAM b, LPARAM direction)
 {
     return CompareText(reinterpret_cast<const SortKey*>(a), reinterpret_cast<const SortKey*>(b),
@@ -91,6 +136,17 @@ std::size_t ReadCellText(HWND list, int row, int column, char* out, int size)
     return std::strlen(out);
 }
 
+void CopyBounded(char* out, const char* text, std::size_t size)
+{
+    std::size_t length = 0;
+    if (text) {
+        while (length + 1 < size && text[length])
+            ++length;
+        std::memcpy(out, text, length);
+    }
+    out[length] = 0;
+}
+
 bool SetRowData(HWND list, int row, LPARAM value)
 {
     LVITEMA item = {};
@@ -109,50 +165,99 @@ LPARAM RowData(HWND list, int row)
     return item.lParam;
 }
 
-// The file system's time of one entry of the folder; 0 (the earliest time) when it cannot
-// be looked up.
-std::uint64_t FileTimeKey(const char* folder, const char* name, std::uint8_t columnKind)
+std::uint64_t TimeValue(const FILETIME& time)
 {
-    char path[PathBufferSize];
-    std::size_t folderLength = std::strlen(folder);
-    std::size_t nameLength = std::strlen(name);
-    if (folderLength + nameLength >= sizeof path)
-        return 0;
-    std::memcpy(path, folder, folderLength);
-    std::memcpy(path + folderLength, name, nameLength + 1);
-    WIN32_FIND_DATAA data;
-    FindHandle search(FindFirstFileA(path, &data));
-    if (!search.IsValid())
-        return 0;
-    const FILETIME& time = columnKind == ColumnCreated    ? data.ftCreationTime
-                           : columnKind == ColumnModified ? data.ftLastWriteTime
-                                                          : data.ftLastAccessTime;
     return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
-// Reads one row's key; a text goes into the pool, and the key keeps its offset for now.
-bool ReadRowKey(const ControlRecord* record, HWND list, int row, const SortPlan& plan, HeapBlock* pool,
-                std::size_t* poolUsed, SortKey* key)
+// The file system's times (UTC) of one kind for every entry of a folder, by name, from one
+// enumeration; a name that is not found has the earliest time, 0.
+class FolderTimes {
+public:
+    bool Load(const char* folder, std::uint8_t columnKind)
+    {
+        char pattern[PathBufferSize];
+        std::size_t folderLength = std::strlen(folder);
+        if (folderLength + 4 > sizeof pattern - 1)
+            return true;
+        std::memcpy(pattern, folder, folderLength);
+        std::memcpy(pattern + folderLength, "*.*", 4);
+        WIN32_FIND_DATAA data;
+        FindHandle search(FindFirstFileA(pattern, &data));
+        if (!search.IsValid())
+            return true;
+        do {
+            if (std::strcmp(data.cFileName, ".") == 0 || std::strcmp(data.cFileName, "..") == 0)
+                continue;
+            if (count == times.Size() / sizeof(std::uint64_t) &&
+                !times.Grow((count ? count * 2 : 1024) * sizeof(std::uint64_t)))
+                return false;
+            const FILETIME& time = columnKind == ColumnCreated    ? data.ftCreationTime
+                                   : columnKind == ColumnModified ? data.ftLastWriteTime
+                                                                  : data.ftLastAccessTime;
+            reinterpret_cast<std::uint64_t*>(times.Bytes())[count] = TimeValue(time);
+            names.InsertIfAbsent(data.cFileName, static_cast<std::uint32_t>(count));
+            ++count;
+        } while (FindNextFileA(search.Get(), &data));
+        return true;
+    }
+    std::uint64_t TimeOf(const char* name) const
+    {
+        std::uint32_t index;
+        if (!names.Lookup(name, &index) || index >= count)
+            return 0;
+        return reinterpret_cast<const std::uint64_t*>(times.Bytes())[index];
+    }
+
+private:
+    NameSet names;
+    HeapBlock times;
+    std::size_t count = 0;
+};
+
+// Reads one row's data value and key; a text goes into the pool, and the key keeps its offset
+// for now. A text in column 0 comes with the data value in one message.
+bool ReadRowKey(const ControlRecord* record, HWND list, int row, const SortPlan& plan, const FolderTimes& times,
+                HeapBlock* pool, std::size_t* poolUsed, SortKey* key)
 {
     char text[PathBufferSize];
-    switch (plan.method) {
-    case SortMethod::Text: {
+    char* target = text;
+    if (plan.method == SortMethod::Text) {
         if (pool->Size() - *poolUsed < PathBufferSize && !pool->Grow(pool->Size() + TextPoolStep))
             return false;
-        std::size_t length = ReadCellText(list, row, plan.keyColumn, pool->Bytes() + *poolUsed, PathBufferSize);
+        target = pool->Bytes() + *poolUsed;
+    }
+    const int textColumn = plan.method == SortMethod::Date ? plan.nameColumn : plan.keyColumn;
+    LVITEMA item = {};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    target[0] = 0;
+    if (textColumn == 0) {
+        item.mask |= LVIF_TEXT;
+        item.pszText = target;
+        item.cchTextMax = PathBufferSize;
+    }
+    SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    key->kind = static_cast<std::int32_t>(item.lParam);
+    if (textColumn != 0)
+        ReadCellText(list, row, textColumn, target, PathBufferSize);
+    else if (item.pszText != target)   // the list may answer with its own buffer
+        CopyBounded(target, item.pszText, PathBufferSize);
+    target[PathBufferSize - 1] = 0;
+    const std::size_t length = std::strlen(target);
+
+    switch (plan.method) {
+    case SortMethod::Text:
         key->key = *poolUsed;
         *poolUsed += length + 1;
         break;
-    }
     case SortMethod::Size:
-        ReadCellText(list, row, plan.keyColumn, text, sizeof text);
         key->key = SizeSortKey(text);
         break;
     default:   // dates: ".." and the drive list have no file to look up
-        ReadCellText(list, row, plan.nameColumn, text, sizeof text);
         key->key = 0;
         if (std::strcmp(text, "..") != 0 && record->folder[0] != 0)
-            key->key = FileTimeKey(record->folder, text, record->columnKinds[plan.keyColumn]);
+            key->key = times.TimeOf(text);
         break;
     }
     return true;
@@ -212,13 +317,17 @@ void SortList(ControlRecord* record)
         !keyBlock.Grow(static_cast<std::size_t>(count) * sizeof(SortKey)))
         return;
     SortKey* keys = reinterpret_cast<SortKey*>(keyBlock.Bytes());
+    FolderTimes times;
+    if (plan.method == SortMethod::Date && record->folder[0] != 0 &&
+        !times.Load(record->folder, record->columnKinds[plan.keyColumn]))
+        return;
 
     RedrawOff redraw(list);
+    QuietItemChanges quiet(list);
     std::size_t poolUsed = 0;
     for (int row = 0; row < count; ++row) {
         SortKey* key = &keys[row];
-        key->kind = static_cast<std::int32_t>(RowData(list, row));
-        if (!ReadRowKey(record, list, row, plan, &pool, &poolUsed, key) ||
+        if (!ReadRowKey(record, list, row, plan, times, &pool, &poolUsed, key) ||
             !SetRowData(list, row, reinterpret_cast<LPARAM>(key))) {
             for (int done = 0; done < row; ++done)   // the order is unchanged so far
                 SetRowData(list, done, keys[done].kind);

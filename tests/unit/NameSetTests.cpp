@@ -53,3 +53,22 @@ TEST(NameSet, Holds100000NamesThroughGrowthAndReuse)
         names.Clear();
     }
 }
+
+TEST(NameSet, KeepsTheNumberOfTheFirstInsertion)
+{
+    NameSet names;
+    for (std::uint32_t i = 0; i < 5000; ++i)
+        ASSERT_TRUE(names.InsertIfAbsent("name" + std::to_string(i), i * 3));
+    EXPECT_FALSE(names.InsertIfAbsent("name7", 99));
+    EXPECT_TRUE(names.InsertIfAbsent("", 42));
+    std::uint32_t value = 0;
+    for (std::uint32_t i = 0; i < 5000; i += 13) {
+        ASSERT_TRUE(names.Lookup("name" + std::to_string(i), &value));
+        EXPECT_EQ(value, i * 3);
+    }
+    ASSERT_TRUE(names.Lookup("name7", &value));
+    EXPECT_EQ(value, 21u);
+    ASSERT_TRUE(names.Lookup("", &value));
+    EXPECT_EQ(value, 42u);
+    EXPECT_FALSE(names.Lookup("name5000", &value));
+}
