@@ -18,10 +18,12 @@ target_link_options(hostsim PRIVATE -static-libgcc -static-libstdc++ -mconsole)
 
 file(GLOB benchSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
 if(benchSources)
-  add_executable(bench ${benchSources} ${CMAKE_SOURCE_DIR}/hostsim/hostsim.rc)
+  # A Lua C module that bench/bench.lua loads into hostsim (package.loadlib).
+  add_library(bench SHARED ${benchSources})
+  set_target_properties(bench PROPERTIES PREFIX "")
   target_include_directories(bench PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(bench PRIVATE lua51 ${TOVEL_WIN32_LIBS})
-  target_link_options(bench PRIVATE -static-libgcc -static-libstdc++ -mconsole)
+  target_link_options(bench PRIVATE -static-libgcc -static-libstdc++)
 endif()
 
 # One test per script: each runs in its own hostsim process under Wine.

@@ -1,0 +1,122 @@
+// Measuring helpers for bench/bench.lua, loaded into hostsim as a Lua C module
+// (package.loadlib("bench.dll", "luaopen_bench")): the raw folder enumeration and the
+// platform's explorer browser, timed with the performance counter. UI thread only.
+#include <windows.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+#include <cstdint>
+#include <cstdio>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
+namespace {
+
+double Seconds()
+{
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// FindFirstFileA/FindNextFileA over folder + "*.*"; counts the entries ("." and ".." included).
+bool Enumerate(const char* folder, double* seconds, int* count)
+{
+    char pattern[MAX_PATH];
+    if (std::snprintf(pattern, sizeof pattern, "%s*.*", folder) >= static_cast<int>(sizeof pattern))
+        return false;
+    double start = Seconds();
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA(pattern, &data);
+    *count = 0;
+    if (search != INVALID_HANDLE_VALUE) {
+        do
+            ++*count;
+        while (FindNextFileA(search, &data));
+        FindClose(search);
+    }
+    *seconds = Seconds() - start;
+    return true;
+}
+
+// One explorer browser in the parent window, showing the folder in details view; the time is
+// that of BrowseToIDList alone, which returns when the view holds every item.
+const char* Browse(HWND parent, const char* folder, double* seconds)
+{
+    wchar_t path[MAX_PATH];
+    if (!MultiByteToWideChar(CP_ACP, 0, folder, -1, path, MAX_PATH))
+        return "path too long";
+    PIDLIST_ABSOLUTE items = nullptr;
+    if (FAILED(SHParseDisplayName(path, nullptr, &items, 0, nullptr)))
+        return "SHParseDisplayName failed";
+    IExplorerBrowser* browser = nullptr;
+    const char* failure = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ExplorerBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IExplorerBrowser,
+                                reinterpret_cast<void**>(&browser)))) {
+        failure = "no explorer browser";
+    } else {
+        RECT area;
+        GetClientRect(parent, &area);
+        FOLDERSETTINGS settings = {FVM_DETAILS, 0};
+        if (FAILED(browser->Initialize(parent, &area, &settings))) {
+            failure = "IExplorerBrowser::Initialize failed";
+        } else {
+            double start = Seconds();
+            HRESULT result = browser->BrowseToIDList(items, SBSP_ABSOLUTE);
+            *seconds = Seconds() - start;
+            if (FAILED(result))
+                failure = "BrowseToIDList failed";
+            browser->Destroy();
+        }
+        browser->Release();
+    }
+    CoTaskMemFree(items);
+    return failure;
+}
+
+// bench.Enumerate(folder) -> seconds, entries
+int BenchEnumerate(lua_State* L)
+{
+    const char* folder = luaL_checkstring(L, 1);
+    double seconds = 0;
+    int count = 0;
+    if (!Enumerate(folder, &seconds, &count))
+        return luaL_error(L, "folder path too long");
+    lua_pushnumber(L, seconds);
+    lua_pushinteger(L, count);
+    return 2;
+}
+
+// bench.Browse(parentWindow, folder) -> seconds, or nil and a message
+int BenchBrowse(lua_State* L)
+{
+    HWND parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(luaL_checknumber(L, 1)));
+    const char* folder = luaL_checkstring(L, 2);
+    double seconds = 0;
+    const char* failure = Browse(parent, folder, &seconds);
+    if (failure) {
+        lua_pushnil(L);
+        lua_pushstring(L, failure);
+        return 2;
+    }
+    lua_pushnumber(L, seconds);
+    return 1;
+}
+
+const luaL_Reg benchFunctions[] = {
+    {"Enumerate", BenchEnumerate},
+    {"Browse", BenchBrowse},
+    {nullptr, nullptr},
+};
+
+}  // namespace
+
+extern "C" __declspec(dllexport) int luaopen_bench(lua_State* L)
+{
+    CoInitialize(nullptr);   // the thread may have it already; either answer is fine
+    luaL_register(L, "bench", benchFunctions);
+    return 1;
+}
