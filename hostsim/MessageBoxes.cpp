@@ -1,6 +1,6 @@
 // A WH_CBT hook on the user-interface thread: when a message box ("#32770" with the static text
-// 0xFFFF) activates, its caption, text and the page window's enabled state are recorded and a
-// button command is posted to it, so its modal loop ends by itself.
+// 0xFFFF) activates, a timer on it records its caption, text and the page window's enabled
+// state from inside the box's modal loop and posts a button command, so the loop ends by itself.
 #include "hostsim/MessageBoxes.h"
 #include "hostsim/Objects.h"
 #include <string>
@@ -46,8 +46,13 @@ int CloseCommandOf(HWND box)
     return IDCANCEL;
 }
 
-void CaptureBox(HWND box)
+constexpr UINT_PTR CaptureTimerId = 0x4853;
+
+// Runs inside the box's own modal loop, so the box is fully set up (its text may still be the
+// template's placeholder while it activates) and its owner is disabled as long as it is open.
+void CALLBACK CaptureBox(HWND box, UINT, UINT_PTR, DWORD)
 {
+    KillTimer(box, CaptureTimerId);
     HWND page = PageWindow();
     capturedBoxes.push_back(CapturedBox{WindowTextOf(box), WindowTextOf(GetDlgItem(box, MessageBoxTextId)),
                                         page && IsWindowEnabled(page), "box"});
@@ -63,7 +68,7 @@ LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam)
         if (IsMessageBox(window) && !GetPropA(window, "HostsimCaptured"))
         {
             SetPropA(window, "HostsimCaptured", reinterpret_cast<HANDLE>(1));
-            CaptureBox(window);
+            SetTimer(window, CaptureTimerId, 1, CaptureBox);
         }
     }
     return CallNextHookEx(cbtHook, code, wParam, lParam);

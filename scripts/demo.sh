@@ -23,6 +23,9 @@ truncate -s 1536000 "$files/archive.zip"
 touch -d "2020-05-06 07:08" "$files"/* "$files"/*/*
 
 source scripts/wineenv.sh
+# The first Wine program of a session starts Wine's services, which inherit its output; start them
+# here with the output going nowhere, so nothing holds our pipes open.
+wine cmd /c exit >/dev/null 2>&1 || true
 hostsim="$root/build/win32/hostsim.exe"
 plugin="$root/build/win32/Tovelgrid.lmd"
 folder="$(winepath -w "$files" 2>/dev/null)\\"
