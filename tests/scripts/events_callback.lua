@@ -1,0 +1,234 @@
+-- Tovelgrid.SetCallback, delivery of events to the callback, its error box, and callbacks
+-- that do unusual things.
+local T = dofile(SCRIPT_DIR .. "/_lib.lua")
+local A = dofile(SCRIPT_DIR .. "/_actions.lua")
+
+local folder = T.fixture({["a.txt"] = 1, ["b.txt"] = 1, ["Sub"] = {["inner.txt"] = 1}})
+local other = T.fixture({["x.txt"] = 1})
+A.instance("CB", folder, nil, {AutoSort = true})
+local aRow = T.rowOf("CB", "a.txt")
+
+local function clicks(object)
+  Host.MessageBoxes()
+  Host.Click(object or "CB", aRow)
+end
+
+T.case("unknown object: 456882 and no box", function()
+  local name = T.recorder()
+  Tovelgrid.SetCallback("Nobody", name)
+  T.eq(A.lastError(), A.ObjectNotFound)
+  T.same(Host.MessageBoxes(), {})
+end)
+
+T.case("a global function gets object, event and argument", function()
+  local name, events = T.recorder("GlobalCallback")
+  Tovelgrid.SetCallback("CB", name)
+  T.eq(A.lastError(), 0)
+  clicks()
+  T.same(events.only("OnClick"), {{"CB", "OnClick", folder .. "a.txt"}})
+end)
+
+T.case("dotted names", function()
+  local seen
+  Handlers = {OnList = function(...) seen = {...} end}
+  function FirstField(...) seen = {"first field", ...} end
+  for _, case in ipairs({
+    {"Handlers.OnList", {"CB", "OnClick", folder .. "a.txt"}},
+    {"Handlers.OnList.Extra", {"CB", "OnClick", folder .. "a.txt"}},   -- only two fields count
+    {"FirstField.Anything", {"first field", "CB", "OnClick", folder .. "a.txt"}},
+  }) do
+    Tovelgrid.SetCallback("CB", case[1])
+    T.same(Host.MessageBoxes(), {}, case[1] .. ": accepted")
+    seen = nil
+    clicks()
+    T.same(seen, case[2], case[1])
+  end
+end)
+
+T.case("names that are no function: 'callback not found', the old callback stays", function()
+  local name, events = T.recorder("KeptCallback")
+  Tovelgrid.SetCallback("CB", name)
+  NotAFunction, ATable = 42, {}
+  for _, bad in ipairs({"Missing", "NotAFunction", "ATable"}) do   -- nil, a number, a table
+    Host.MessageBoxes()
+    Application.SetLastError(3)
+    Tovelgrid.SetCallback("CB", bad)
+    T.eq(A.lastError(), 0, bad .. ": no error code")
+    local boxes = Host.MessageBoxes()
+    T.eq(#boxes, 1, bad .. ": one box")
+    T.eq(boxes[1] and boxes[1].caption, "Error", bad)
+    T.eq(boxes[1] and boxes[1].text, "callback not found", bad)
+  end
+  events.clear()
+  clicks()
+  T.eq(#events.only("OnClick"), 1, "still delivered to the earlier callback")
+end)
+
+T.case("the name is looked up at every event", function()
+  local calls = {}
+  function Changing() calls[#calls + 1] = "first" end
+  Tovelgrid.SetCallback("CB", "Changing")
+  clicks()
+  function Changing() calls[#calls + 1] = "second" end
+  clicks()
+  Changing = nil
+  clicks()
+  T.same(calls, {"first", "second"})
+  T.same(Host.MessageBoxes(), {}, "a deleted function drops events silently")
+end)
+
+T.case("errors in the callback show the error box", function()
+  for _, case in ipairs({
+    {"Page1:4: attempt to call a nil value", "Line 4: attempt to call a nil value"},
+    {"boom", "Line boom:boom"},
+    {"x:1: bad argument #1 (number expected, got nil)", " got nil)"},
+    {{}, "Line :"},
+  }) do
+    function Failing() error(case[1], 0) end
+    Tovelgrid.SetCallback("CB", "Failing")
+    clicks()
+    local boxes = Host.MessageBoxes()
+    local errorBoxes = {}
+    for _, box in ipairs(boxes) do
+      if box.caption == "Rovalith Plugin Error" then errorBoxes[#errorBoxes + 1] = box end
+    end
+    T.truthy(#errorBoxes >= 1, tostring(case[1]) .. ": an error box")
+    T.eq(errorBoxes[1] and errorBoxes[1].text, "There was an error in 'Failing'\r\n\r\n" .. case[2], tostring(case[1]))
+    T.eq(errorBoxes[1] and errorBoxes[1].pageEnabled, false, "page disabled while the box is open")
+    T.truthy(Host.IsEnabled(Host.Page()), "page enabled again")
+  end
+  T.truthy(Host.IsEnabled(Host.Dialog()), "other windows of the thread enabled again")
+  T.eq(A.lastError(), 0, "the last error is not touched")
+end)
+
+T.case("a runtime error names its line", function()
+  function Broken() local f = nil; f() end
+  Tovelgrid.SetCallback("CB", "Broken")
+  clicks()
+  local box = Host.MessageBoxes()[1]
+  T.truthy(box and box.text:match("^There was an error in 'Broken'\r\n\r\nLine %d+: attempt to call"), box and box.text)
+  local name, events = T.recorder()
+  Tovelgrid.SetCallback("CB", name)
+  clicks()
+  T.eq(#events.only("OnClick"), 1, "later events are still delivered")
+end)
+
+T.case("a callback may call every Tovelgrid function", function()
+  local second, secondEvents = T.recorder()
+  local results
+  function Everything(object, event)
+    if event ~= "OnClick" then return end
+    results = {
+      path = Tovelgrid.GetPath(object), item = Tovelgrid.GetSelectedItem(object),
+      type = Tovelgrid.GetSelectedItemType(object), table = Tovelgrid.GetSelectedItemTable(object),
+    }
+    Tovelgrid.SetDisplay(object, Tovelgrid_List)
+    Tovelgrid.SetDropFiles(object, true)
+    Tovelgrid.SetPattern(object, "*.txt")
+    Tovelgrid.SetCallback(object, second)
+    Tovelgrid.SetPath(object, other)
+  end
+  Tovelgrid.SetCallback("CB", "Everything")
+  clicks()
+  T.eq(results.path, folder)
+  T.eq(results.item, "a.txt")
+  T.eq(results.type, "File")
+  T.eq(results.table and results.table.Selected, 1)
+  T.eq(Tovelgrid.GetPath("CB"), other)
+  T.eq(Host.ViewMode("CB"), 3)
+  Tovelgrid.SetDisplay("CB", Tovelgrid_Report)
+  Host.Click("CB", T.rowOf("CB", "x.txt"))
+  T.same(secondEvents.only("OnClick"), {{"CB", "OnClick", other .. "x.txt"}}, "the new callback")
+  Tovelgrid.SetPath("CB", folder)
+  Tovelgrid.SetPattern("CB", "*.*")
+end)
+
+T.case("SetPath from inside OnDoubleClick", function()
+  local seen = {}
+  function Redirect(object, event, argument)
+    if event == "OnDoubleClick" then
+      seen[#seen + 1] = argument
+      Tovelgrid.SetPath(object, other)
+    end
+  end
+  Tovelgrid.SetCallback("CB", "Redirect")
+  Host.DoubleClick("CB", T.rowOf("CB", "Sub"))
+  T.same(seen, {folder .. "Sub\\"})
+  T.eq(Tovelgrid.GetPath("CB"), other, "the callback's folder is shown")
+  Tovelgrid.SetPath("CB", folder)
+end)
+
+T.case("a callback may run message loops and dialogs, and see nested events", function()
+  local order = {}
+  local depth = 0
+  function Looping(object, event)
+    if event ~= "OnClick" then return end
+    depth = depth + 1
+    order[#order + 1] = "enter " .. depth
+    if depth == 1 then
+      Dialog.Message("Title", "Text", 0, 0)
+      Host.MessageBox("Inner", "a box with its own message loop")
+      Host.Click(object, aRow)   -- a nested event while the first is being handled
+      Host.Pump(20)
+    end
+    order[#order + 1] = "leave " .. depth
+    depth = depth - 1
+  end
+  Tovelgrid.SetCallback("CB", "Looping")
+  clicks()
+  T.same(order, {"enter 1", "enter 2", "leave 2", "leave 1"})
+  T.eq(Tovelgrid.GetPath("CB"), folder)
+end)
+
+T.case("a callback may destroy the host object whose event it handles", function()
+  A.instance("Doomed", folder, nil, {AutoSort = true})
+  local container, list = Host.Container("Doomed"), Host.ListView("Doomed")
+  local calls = 0
+  function Destroyer(object, event)
+    if event ~= "OnClick" then return end
+    calls = calls + 1
+    Host.Destroy(object)
+    error("after destroying", 0)   -- the box still names this callback
+  end
+  Tovelgrid.SetCallback("Doomed", "Destroyer")
+  Host.Click("CB", aRow)   -- another instance's events are no concern of it
+  Host.MessageBoxes()
+  Host.Click("Doomed", aRow)
+  Host.Pump(20)
+  T.eq(calls, 1)
+  T.truthy(not Host.IsWindow(container) and not Host.IsWindow(list), "container and list gone")
+  local box = Host.MessageBoxes()[1]
+  T.eq(box and box.text, "There was an error in 'Destroyer'\r\n\r\nLine after destroying:after destroying")
+  T.eq(Tovelgrid.GetPath("Doomed"), "")
+  T.eq(A.lastError(), A.ObjectNotFound)
+end)
+
+T.case("a callback may replace its own instance with a second Create", function()
+  A.instance("Reborn", folder, nil, {AutoSort = true})
+  local first = Host.Container("Reborn")
+  local name, events = T.recorder()
+  function Recreate(object, event)
+    if event == "OnClick" then
+      Tovelgrid.Create(object, other)
+      Tovelgrid.SetCallback(object, name)
+    end
+  end
+  Tovelgrid.SetCallback("Reborn", "Recreate")
+  Host.Click("Reborn", aRow)
+  Host.Pump(20)
+  T.truthy(not Host.IsWindow(first), "the first container is gone")
+  T.eq(Tovelgrid.GetPath("Reborn"), other)
+  Host.Click("Reborn", T.rowOf("Reborn", "x.txt"))
+  T.same(events.only("OnClick"), {{"Reborn", "OnClick", other .. "x.txt"}})
+end)
+
+T.case("a callback that renames itself and fails: the box names the one that ran", function()
+  function Renaming() Tovelgrid.SetCallback("CB", "Renamed"); error("late", 0) end
+  function Renamed() end
+  Tovelgrid.SetCallback("CB", "Renaming")
+  clicks()
+  local box = Host.MessageBoxes()[1]
+  T.eq(box and box.text, "There was an error in 'Renaming'\r\n\r\nLine late:late")
+end)
+
+T.finish()
