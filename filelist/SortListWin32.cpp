@@ -1,6 +1,8 @@
-// SortList: sort keys read from the rows once, the list view's sort with the pure comparators,
-// the rows' data values restored afterwards. Runs on the user-interface thread, from the fill
-// and from a column click; holds no lock.
+// SortList: each row's key is read once and the pure comparators order the keys (a stable sort,
+// as the list view's own); then every row carries its rank as data value while the list view's
+// sort moves the rows, and gets its ItemKind back. The drive list by name is sorted by the rows'
+// data values directly. Runs on the user-interface thread, from the fill and from a column
+// click; holds no lock.
 #include "filelist/SortListWin32.h"
 
 #include <windows.h>
@@ -56,7 +58,7 @@ private:
     HWND list;
 };
 
-// While the rows' data values are swapped for key references, the list's item-change
+// While the rows' data values are swapped for ranks, the list's item-change
 // notifications report nothing that changed for anyone (no state, no selection) and carry
 // values that are not ItemKinds: they are kept from the container and the procedures behind it.
 HWND quietList = nullptr;
@@ -100,22 +102,10 @@ private:
     HWND container;
 };
 
-int CALLBACK TextOrder(LPARAM a, LPARAM b, LPARAM direction)
+// The rows carry their final ranks while the list view's sort moves them.
+int CALLBACK RankOrder(LPARAM a, LPARAM b, LPARAM)
 {
-    return CompareText(reinterpret_cast<const SortKey*>(a), reinterpret_cast<const SortKey*>(b),
-                       static_cast<std::int32_t>(direction));
-}
-
-int CALLBACK NumberOrder(LPARAM a, LPARAM b, LPARAM direction)
-{
-    return CompareNumber(reinterpret_cast<const SortKey*>(a), reinterpret_cast<const SortKey*>(b),
-                         static_cast<std::int32_t>(direction));
-}
-
-int CALLBACK TimeOrder(LPARAM a, LPARAM b, LPARAM direction)
-{
-    return CompareTime(reinterpret_cast<const SortKey*>(a), reinterpret_cast<const SortKey*>(b),
-                       static_cast<std::int32_t>(direction));
+    return a < b ? -1 : (a > b ? 1 : 0);
 }
 
 int CALLBACK DriveOrder(LPARAM a, LPARAM b, LPARAM direction)
@@ -154,15 +144,6 @@ bool SetRowData(HWND list, int row, LPARAM value)
     item.iItem = row;
     item.lParam = value;
     return SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item)) != 0;
-}
-
-LPARAM RowData(HWND list, int row)
-{
-    LVITEMA item = {};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    return item.lParam;
 }
 
 std::uint64_t TimeValue(const FILETIME& time)
@@ -263,33 +244,11 @@ bool ReadRowKey(const ControlRecord* record, HWND list, int row, const SortPlan&
     return true;
 }
 
-bool IsKeyReference(LPARAM value, const SortKey* keys, int count)
+// Gives every row its ItemKind back: rows[i] is the key of the row now at position i.
+void RestoreRowKinds(HWND list, SortKey* const* rows, int count)
 {
-    std::uintptr_t address = static_cast<std::uintptr_t>(value);
-    std::uintptr_t first = reinterpret_cast<std::uintptr_t>(keys);
-    std::uintptr_t end = reinterpret_cast<std::uintptr_t>(keys + count);
-    return address >= first && address < end && (address - first) % sizeof(SortKey) == 0;
-}
-
-// Every row refers to a key now, in whatever order: give each its ItemKind back.
-void RestoreRowKinds(HWND list, const SortKey* keys, int count)
-{
-    for (int row = 0; row < count; ++row) {
-        LPARAM value = RowData(list, row);
-        if (IsKeyReference(value, keys, count))
-            SetRowData(list, row, reinterpret_cast<const SortKey*>(value)->kind);
-    }
-}
-
-PFNLVCOMPARE ListComparator(SortMethod method)
-{
-    switch (method) {
-    case SortMethod::DriveOrder: return DriveOrder;
-    case SortMethod::Text: return TextOrder;
-    case SortMethod::Size: return NumberOrder;
-    case SortMethod::Date: return TimeOrder;
-    default: return nullptr;
-    }
+    for (int row = 0; row < count; ++row)
+        SetRowData(list, row, rows[row]->kind);
 }
 
 }  // namespace
@@ -303,41 +262,61 @@ void SortList(ControlRecord* record)
     const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     if (count < 2)
         return;
-    const WPARAM direction = static_cast<WPARAM>(record->sortDirection);
-    const LPARAM comparator = reinterpret_cast<LPARAM>(ListComparator(plan.method));
     if (plan.method == SortMethod::DriveOrder) {   // the rows' own data values order them
         RedrawOff redraw(list);
-        SendMessageA(list, LVM_SORTITEMS, direction, comparator);
+        SendMessageA(list, LVM_SORTITEMS, static_cast<WPARAM>(record->sortDirection),
+                     reinterpret_cast<LPARAM>(DriveOrder));
         return;
     }
 
     HeapBlock pool;
     HeapBlock keyBlock;
+    HeapBlock orderBlock;
     if ((plan.method == SortMethod::Text && !pool.Grow(TextPoolStep)) ||
-        !keyBlock.Grow(static_cast<std::size_t>(count) * sizeof(SortKey)))
+        !keyBlock.Grow(static_cast<std::size_t>(count) * sizeof(SortKey)) ||
+        !orderBlock.Grow(static_cast<std::size_t>(count) * sizeof(SortKey*)))
         return;
     SortKey* keys = reinterpret_cast<SortKey*>(keyBlock.Bytes());
+    SortKey** order = reinterpret_cast<SortKey**>(orderBlock.Bytes());
     FolderTimes times;
     if (plan.method == SortMethod::Date && record->folder[0] != 0 &&
         !times.Load(record->folder, record->columnKinds[plan.keyColumn]))
         return;
 
-    RedrawOff redraw(list);
-    QuietItemChanges quiet(list);
+    // Keys once per row, then the order the comparators give (equal rows keep their order).
     std::size_t poolUsed = 0;
     for (int row = 0; row < count; ++row) {
-        SortKey* key = &keys[row];
-        if (!ReadRowKey(record, list, row, plan, times, &pool, &poolUsed, key) ||
-            !SetRowData(list, row, reinterpret_cast<LPARAM>(key))) {
-            for (int done = 0; done < row; ++done)   // the order is unchanged so far
-                SetRowData(list, done, keys[done].kind);
+        if (!ReadRowKey(record, list, row, plan, times, &pool, &poolUsed, &keys[row]))
             return;
-        }
+        order[row] = &keys[row];
     }
     if (plan.method == SortMethod::Text) {   // the pool no longer moves: offsets become pointers
         for (int row = 0; row < count; ++row)
             SetKeyText(&keys[row], pool.Bytes() + keys[row].key);
     }
-    SendMessageA(list, LVM_SORTITEMS, direction, comparator);
-    RestoreRowKinds(list, keys, count);
+    SortKeyOrder(order, static_cast<std::size_t>(count), ComparatorForColumn(record->columnKinds[plan.keyColumn]),
+                 record->sortDirection);
+    int firstMoved = 0;
+    while (firstMoved < count && order[firstMoved] == &keys[firstMoved])
+        ++firstMoved;
+    if (firstMoved == count)   // already in order: the rows stay untouched
+        return;
+
+    // The list view moves the rows: each carries its rank meanwhile.
+    for (int rank = 0; rank < count; ++rank)
+        order[rank]->key = static_cast<std::uint64_t>(rank);
+    RedrawOff redraw(list);
+    QuietItemChanges quiet(list);
+    for (int row = 0; row < count; ++row) {
+        if (!SetRowData(list, row, static_cast<LPARAM>(keys[row].key))) {
+            for (int done = 0; done < row; ++done)   // the order is unchanged so far
+                SetRowData(list, done, keys[done].kind);
+            return;
+        }
+    }
+    if (SendMessageA(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(RankOrder)))
+        RestoreRowKinds(list, order, count);
+    else
+        for (int row = 0; row < count; ++row)
+            SetRowData(list, row, keys[row].kind);
 }

@@ -2,8 +2,10 @@
 #pragma once
 #include "filelist/ControlRecord.h"
 
-// Re-orders the rows in place by record->sortColumn and record->sortDirection (0: nothing).
-// Reads each row's key once, lets the list view sort, then gives every row its ItemKind back.
-// Turns the list's redraw off while it runs and on again before it returns. On a failure
-// (memory) the rows keep their order and their data values.
+// Re-orders the rows in place by record->sortColumn and record->sortDirection (0: nothing),
+// in the order of SortKeyOrder with the column's comparator (filelist/SortKeys.h), so a fill
+// may insert rows in that order itself. Rows already in order are not touched; otherwise the
+// list's redraw is off while the rows move and on again before it returns, and the rows'
+// item-change notifications do not reach the container. On a failure (memory) the rows keep
+// their order and their data values.
 void SortList(ControlRecord* record);
