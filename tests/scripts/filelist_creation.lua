@@ -1,0 +1,108 @@
+-- Creating a file list: default columns, styles from the flags, display modes, and the life
+-- of a control's number.
+local T = dofile(SCRIPT_DIR .. "/_lib.lua")
+local F = dofile(SCRIPT_DIR .. "/_filelist.lua")
+
+local root = T.fixture({ ["a.txt"] = 1 })
+
+local LVS_REPORT, LVS_SINGLESEL, LVS_SHOWSELALWAYS, LVS_SHAREIMAGELISTS, LVS_AUTOARRANGE, LVS_NOSORTHEADER =
+  0x1, 0x4, 0x8, 0x40, 0x100, 0x8000
+local WS_CHILD, WS_VISIBLE, WS_EX_CLIENTEDGE = 0x40000000, 0x10000000, 0x200
+local LVS_EX_GRIDLINES, LVS_EX_HEADERDRAGDROP, LVS_EX_FULLROWSELECT, LVS_EX_DOUBLEBUFFER = 0x1, 0x10, 0x20, 0x10000
+
+local function has(value, bit) return value % (2 * bit) >= bit end
+
+T.case("a new list has the columns Name, Size, Type, Modified, 100 wide, Size on the right", function()
+  local list = F.create(T, root, "*.*")
+  T.same(Host.Columns(list), {
+    { caption = "Name", width = 100, align = "left" },
+    { caption = "Size", width = 100, align = "right" },
+    { caption = "Type", width = 100, align = "left" },
+    { caption = "Modified", width = 100, align = "left" },
+  })
+  T.eq(Host.ViewMode(list), 1, "report view")
+end)
+
+T.case("a second list gets the same captions", function()
+  local list = F.create(T, root, "*.*", { AutoSort = true })
+  local captions = {}
+  for i, column in ipairs(Host.Columns(list)) do captions[i] = column.caption end
+  T.same(captions, { "Name", "Size", "Type", "Modified" })
+end)
+
+-- flag -> window style bits set / cleared, extended window style, extended list style
+local styleCases = {
+  { flags = {}, set = { LVS_REPORT, LVS_SINGLESEL, LVS_SHAREIMAGELISTS, LVS_AUTOARRANGE, WS_CHILD, WS_VISIBLE },
+    clear = { LVS_SHOWSELALWAYS, LVS_NOSORTHEADER }, exStyle = WS_EX_CLIENTEDGE, listEx = LVS_EX_DOUBLEBUFFER },
+  { flags = { MultiSelect = true }, clear = { LVS_SINGLESEL }, exStyle = WS_EX_CLIENTEDGE, listEx = LVS_EX_DOUBLEBUFFER },
+  { flags = { AlwaysShowSelection = true }, set = { LVS_SHOWSELALWAYS }, exStyle = WS_EX_CLIENTEDGE,
+    listEx = LVS_EX_DOUBLEBUFFER },
+  { flags = { NoSort = true }, set = { LVS_NOSORTHEADER }, exStyle = WS_EX_CLIENTEDGE, listEx = LVS_EX_DOUBLEBUFFER },
+  { flags = { BorderLess = true }, set = { LVS_SINGLESEL }, exStyle = 0, listEx = LVS_EX_DOUBLEBUFFER },
+  { flags = { GridLines = true, HeaderDragDrop = true, FullRowSelect = true }, exStyle = WS_EX_CLIENTEDGE,
+    listEx = LVS_EX_DOUBLEBUFFER + LVS_EX_GRIDLINES + LVS_EX_HEADERDRAGDROP + LVS_EX_FULLROWSELECT },
+}
+
+T.case("flags give the window and list styles", function()
+  for i, case in ipairs(styleCases) do
+    local list = F.create(T, root, "*.*", case.flags)
+    local style, exStyle = Host.Style(Host.ListView(list))
+    for _, bit in ipairs(case.set or {}) do T.truthy(has(style, bit), "case " .. i .. ": style bit " .. bit) end
+    for _, bit in ipairs(case.clear or {}) do T.truthy(not has(style, bit), "case " .. i .. ": no style bit " .. bit) end
+    T.eq(exStyle % 0x400 >= WS_EX_CLIENTEDGE and WS_EX_CLIENTEDGE or 0, case.exStyle, "case " .. i .. ": client edge")
+    T.eq(Host.ListExStyle(list), case.listEx, "case " .. i .. ": extended list style")
+  end
+end)
+
+T.case("without MultiSelect only one row can be selected", function()
+  local single = F.create(T, root, "*.*")
+  Host.Select(single, {0, 1})
+  T.eq(#Host.SelectedRows(single), 1, "single selection")
+  local multi = F.create(T, root, "*.*", { MultiSelect = true })
+  Host.Select(multi, {0, 1})
+  T.eq(#Host.SelectedRows(multi), 2, "multiple selection")
+end)
+
+T.case("display modes map to the view styles; other values give large icons", function()
+  local list = F.create(T, root, "*.*")
+  local cases = { {0, 0}, {1, 2}, {2, 3}, {3, 1}, {7, 0}, {-1, 0}, {2.6, 1} }
+  for _, case in ipairs(cases) do
+    Tovelgrid.SetDisplay(list, case[1])
+    T.eq(Host.ViewMode(list), case[2], "mode " .. case[1])
+  end
+  T.eq(Host.RowCount(list), 2, "the rows stay")
+end)
+
+T.case("the list's number is registered while it lives and stale once it is destroyed", function()
+  local list = F.create(T, root, "*.*")
+  local container = Host.Container(list)
+  local listView = Host.ListView(list)
+  local number = Host.GetProp(container, "Explorer")
+  T.truthy(number ~= 0, "a number was assigned")
+  T.eq(Host.Parent(listView), container, "the list sits in the container")
+  T.eq(Tovelgrid.GetPath(list), root)
+
+  Host.Destroy(list)
+  T.eq(Host.IsWindow(listView), false, "the list window is gone")
+  T.eq(Host.IsWindow(container), false, "the container is gone")
+  Application.ResetLastError()
+  T.eq(Tovelgrid.GetPath(list), "", "no instance any more")
+  T.eq(Application.GetLastError(), 456882)
+
+  local again = F.create(T, root, "*.*")
+  T.truthy(Host.GetProp(Host.Container(again), "Explorer") ~= number, "a new list gets a new number")
+  T.eq(Tovelgrid.GetPath(again), root)
+end)
+
+T.case("many lists created and destroyed leave the survivors working", function()
+  local lists = {}
+  for i = 1, 6 do lists[i] = F.create(T, root, "*.*") end
+  for i = 1, 6, 2 do Host.Destroy(lists[i]) end
+  for i = 2, 6, 2 do
+    T.eq(Tovelgrid.GetPath(lists[i]), root, "list " .. i)
+    Tovelgrid.SetPattern(lists[i], "*.none")
+    T.same(F.names(lists[i]), { ".." }, "list " .. i .. " refilled")
+  end
+end)
+
+T.finish()
