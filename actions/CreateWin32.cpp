@@ -35,28 +35,23 @@ void SetNumberProperty(HWND window, const char* name, std::int32_t number)
 
 // A host that already holds an instance keeps HostResizeProc (installed once) and loses the
 // earlier container, whose own procedure then dismantles that instance.
-bool RemoveEarlierInstance(HWND host)
+void RemoveEarlierInstance(HWND host)
 {
-    if (!GetPropA(host, OldHostResizeProcProperty))
-        return false;
     auto container = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(GetPropA(host, HostContainerProperty)));
     if (IsLiveControl(container) && ControlKind(container) == ContainerKind) {
         HWND window = ControlWindow(container);
         if (GetParent(window) == host)
             DestroyWindow(window);
     }
-    return true;
 }
 
 void WireHost(HWND host, std::int32_t list, std::int32_t container)
 {
-    bool hooked = RemoveEarlierInstance(host);
+    if (GetPropA(host, OldHostResizeProcProperty))
+        RemoveEarlierInstance(host);
     SetNumberProperty(host, HostExplorerProperty, list);
     SetNumberProperty(host, HostContainerProperty, container);
-    if (!hooked) {
-        LONG previous = SetWindowLongA(host, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(HostResizeProc)));
-        SetPropA(host, OldHostResizeProcProperty, reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(previous)));
-    }
+    HookHostWindow(host);
 }
 
 void WireContainer(HWND window, const CreateRequest& request, char* nameCopy, std::int32_t list,
@@ -136,6 +131,15 @@ extern "C" int Tovelgrid_Create(lua_State* L)
 
 void ScriptFunctionsShutdown()
 {
+    // The host's windows outlive the module: none may keep a procedure of it.
+    UnhookHostWindows();
+    while (const InstanceRecord* record = FirstInstance()) {
+        std::int32_t list = record->listControl;
+        std::int32_t container = record->container;
+        if (IsLiveControl(container))
+            DestroyWindow(ControlWindow(container));   // its procedure removes the record
+        RemoveInstance(list);
+    }
     ReleaseInstances();
     ReleaseDroppedFiles();
 }

@@ -10,6 +10,7 @@
 #include "events/DroppedFiles.h"
 #include "events/DroppedFilesWin32.h"
 #include "events/EventTable.h"
+#include "events/HostResizeWin32.h"
 #include "events/InstanceProperties.h"
 #include "events/ProcedureTable.h"
 #include "events/SelectedItemPath.h"
@@ -18,9 +19,11 @@
 #include <commctrl.h>
 
 namespace {
+ProcedureTable containerProcedures = {};
+
 WNDPROC PreviousProcedure(HWND window)
 {
-    std::uintptr_t remembered = RememberedProcedure(reinterpret_cast<std::uintptr_t>(window));
+    std::uintptr_t remembered = RememberedProcedure(containerProcedures, reinterpret_cast<std::uintptr_t>(window));
     if (remembered)
         return reinterpret_cast<WNDPROC>(remembered);
     return reinterpret_cast<WNDPROC>(GetPropA(window, OldContainerProcProperty));
@@ -134,10 +137,13 @@ void HandleDrop(HWND window, HDROP drop)
 }
 
 // WM_DESTROY: the instance leaves the registry, its copies and properties go, the list is
-// destroyed. "OldContainerProc" stays for the window's last messages.
+// destroyed, and a host that is not itself being destroyed gets its own procedure back.
+// "OldContainerProc" stays for the window's last messages.
 void DismantleInstance(HWND window)
 {
     std::int32_t list = NumberProperty(window, ExplorerProperty);
+    if (HWND host = GetParent(window))
+        ReleaseHostWindow(host, NumberProperty(window, ContainerProperty));
     RemoveInstance(list);
     ModuleFree(GetPropA(window, ObjectNameProperty));
     ModuleFree(GetPropA(window, CallbackProperty));
@@ -153,7 +159,8 @@ void DismantleInstance(HWND window)
 
 void RememberContainerProc(HWND window, WNDPROC previous)
 {
-    RememberProcedure(reinterpret_cast<std::uintptr_t>(window), reinterpret_cast<std::uintptr_t>(previous));
+    RememberProcedure(containerProcedures, reinterpret_cast<std::uintptr_t>(window),
+                      reinterpret_cast<std::uintptr_t>(previous));
 }
 
 void SelectedItemPath(std::int32_t listControl, char* out, std::size_t outSize)
@@ -195,7 +202,7 @@ LRESULT CALLBACK ContainerEventProc(HWND window, UINT message, WPARAM wParam, LP
         break;
     case WM_NCDESTROY: {
         LRESULT result = CallPrevious(previous, window, message, wParam, lParam);
-        ForgetProcedure(reinterpret_cast<std::uintptr_t>(window));
+        ForgetProcedure(containerProcedures, reinterpret_cast<std::uintptr_t>(window));
         return result;
     }
     default:

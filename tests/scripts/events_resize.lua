@@ -40,6 +40,22 @@ T.case("the host's procedure is back after WM_DESTROY, its properties gone", fun
   Host.Destroy("Hooked")
 end)
 
+T.case("a container closed on its own gives the list box its own procedure back", function()
+  local handle = A.listBox("Orphan")
+  local own = Host.WindowProc(handle)
+  T.eq(Tovelgrid.Create("Orphan", folder), true)
+  local container = Host.Container("Orphan")
+  Host.SendMessage(container, 0x0010, 0, 0)   -- WM_CLOSE: the default procedure destroys it
+  T.eq(Host.IsWindow(container), false)
+  T.eq(Host.WindowProc(handle), own)
+  T.same(A.hostProps(handle), {Explorer = 0, Container = 0, OldHostResizeProc = 0})
+  T.eq(Tovelgrid.GetPath("Orphan"), "")
+  T.eq(A.lastError(), A.ObjectNotFound)
+  Host.Resize("Orphan", 100, 60)
+  T.eq(Tovelgrid.Create("Orphan", folder), true, "a new instance in the same list box")
+  covers("Orphan", handle, "new instance")
+end)
+
 T.case("destroying the host ends the instance, and only that one", function()
   A.instance("Keep", folder)
   A.instance("Victim", folder)
