@@ -22,6 +22,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver -w
 fi
 wineserver -p >/dev/null 2>&1 || true
+# Start Wine's background services now, detached from our output: otherwise the first program of
+# the run inherits them and its output pipe stays open after it ends.
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 tovel_wine_cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   [ -n "$tovel_xvfb_pid" ] && kill "$tovel_xvfb_pid" 2>/dev/null || true
