@@ -203,12 +203,12 @@ bool LoadPluginModule(const std::string& path, std::string& failure)
     pluginModule = LoadLibraryA(path.c_str());
     DWORD error = GetLastError();
     SetErrorMode(oldMode);
-    pluginPath = path;
     if (!pluginModule)
     {
         failure = "cannot load the plugin " + path + " (error " + std::to_string(error) + ")";
         return false;
     }
+    pluginPath = path;   // the last module that loaded
     ReadPluginTexts();
     return true;
 }

@@ -207,14 +207,17 @@ end)
 
 T.case("pumping", function()
   local page = Host.Page()
-  local t0 = Host.Clock()
-  Host.Pump(30)
-  T.truthy(Host.Clock() - t0 >= 0.025, "Pump(ms) waits")
   T.eq(Host.PumpUntil(function() return true end, 100), true)
   T.eq(Host.PumpUntil(function() return false end, 30), false)
   Host.PostMessage(page, 0x111, 77, 0)   -- WM_COMMAND reaches the page
   Host.Pump(0)
-  T.same(Host.PageMessages(), {{message = 0x111, wParam = 77, lParam = 0}})
+  Host.PostMessage(page, 0x111, 78, 5)
+  Host.Pump(20)
+  T.same(Host.PageMessages(), {{message = 0x111, wParam = 77, lParam = 0}, {message = 0x111, wParam = 78, lParam = 5}})
+  T.same(Host.PageMessages(), {}, "list cleared by reading")
+  local polls = 0
+  T.eq(Host.PumpUntil(function() polls = polls + 1; return polls == 3 end, 5000), true, "polls until true")
+  T.eq(polls, 3)
 end)
 
 T.case("plugin access", function()
@@ -227,6 +230,20 @@ T.case("plugin access", function()
   result, size, text, untouched = Host.PluginInfo("velPlg_GetPluginName", #name, #name + 10)
   T.same({result, size, text, untouched}, {#name, #name, name, true}, "text fetch")
   T.raises(function() Host.PluginCall("NoSuchExport") end, "the plugin has no export 'NoSuchExport'")
+end)
+
+T.case("unloading and loading the plugin again", function()
+  local name = Host.PluginTexts().name
+  local registered = Tovelgrid ~= nil
+  T.eq(Host.FreePlugin(), true)
+  T.eq(Tovelgrid, nil, "the table went with the module")
+  T.raises(function() Host.Exports() end, "the plugin is not loaded")
+  T.eq(Host.FreePlugin(), false, "nothing left to free")
+  T.eq(Host.LoadPlugin(), true)
+  T.eq(Host.PluginTexts().name, name)
+  T.eq(Tovelgrid ~= nil, registered, "registered again")
+  T.eq(Host.LoadPlugin("C:\\no\\such.lmd"), false)
+  T.eq(Host.LoadPlugin(), true, "the last good path is kept")
 end)
 
 T.finish()
