@@ -1,6 +1,7 @@
 // The module entry point: start-up at process attach, shutdown at process detach. Runs under
 // the loader lock, so nothing here waits for another thread.
 #include <windows.h>
+#include "actions/ScriptFunctions.h"
 #include "filelist/FileListWin32.h"
 #include "plugin/ModuleTextsWin32.h"
 #include "winlib/ModuleWin32.h"
@@ -16,7 +17,8 @@ void Startup()
 
 void Shutdown()
 {
-    FileListShutdown();
+    FileListShutdown();           // first: the monitor threads go, so no later step waits on them
+    ScriptFunctionsShutdown();    // host windows get their procedures back; instances go
     WindowLibraryShutdown();
     DestroyModuleHeap();
 }

@@ -1,0 +1,37 @@
+-- Unloading and loading the module again while file lists are alive: shutdown stops the monitor,
+-- hands the host windows their procedures back and leaves nothing that points into the module.
+local T = dofile(SCRIPT_DIR .. "/_lib.lua")
+
+T.case("unload with live instances, then load and use again", function()
+  local folder = T.fixture({["a.txt"] = 1, Sub = {}})
+  local listBox = Host.AddListBox("ListBox1", 10, 10, 300, 200)
+  local hostProc = Host.WindowProc(listBox)
+  T.eq(Tovelgrid.Create("ListBox1", folder), true, "created")
+  T.truthy(Host.WindowProc(listBox) ~= hostProc, "the host window is hooked")
+  Host.Pump(0)
+
+  T.truthy(Host.FreePlugin(), "unloaded")
+  T.eq(Host.WindowProc(listBox), hostProc, "the host's procedure is back")
+  Host.Resize("ListBox1", 320, 220)   -- messages to the host window must not reach the module
+  Host.Pump(100)
+  T.truthy(Host.IsWindow(listBox), "the host window lives on")
+
+  T.truthy(Host.LoadPlugin(), "loaded again")
+  T.eq(Tovelgrid.GetPath("ListBox1"), "", "the old instance is gone")
+  T.eq(Application.GetLastError(), 456882)
+  Host.AddListBox("ListBox2", 10, 220, 300, 200)
+  T.eq(Tovelgrid.Create("ListBox2", folder), true, "a new instance after the reload")
+  T.eq(Tovelgrid.GetPath("ListBox2"), folder)
+end)
+
+T.case("repeated unload and load keeps the texts", function()
+  for _ = 1, 3 do
+    T.truthy(Host.FreePlugin())
+    T.truthy(Host.LoadPlugin())
+  end
+  local result, _, name = Host.PluginInfo("velPlg_GetPluginName", 9)
+  T.eq(result, 9)
+  T.eq(name, "Tovelgrid")
+end)
+
+T.finish()
