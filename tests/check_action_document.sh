@@ -9,7 +9,11 @@ if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
     source "$here/../scripts/wineenv.sh"
 fi
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+cleanup() {
+    rm -rf "$work"
+    if declare -F tovel_wine_cleanup >/dev/null; then tovel_wine_cleanup; fi   # set up by wineenv.sh
+}
+trap cleanup EXIT
 document="$work/document.xml"
 
 if ! wine "$hostsim" "$module" "$here/scripts/_dump_document.lua" "$(winepath -w "$document")" >"$work/out" 2>&1 ||
