@@ -6,6 +6,8 @@
 #include <cstring>
 #include "filelist/FileListStateWin32.h"
 #include "filelist/FileListWin32.h"
+#include "filelist/NavigationRules.h"
+#include "filelist/NavigationWin32.h"
 #include "filelist/SortListWin32.h"
 
 namespace {
@@ -25,9 +27,33 @@ void OnColumnClick(ControlSlot* slot, int column)
     SortList(record);
 }
 
+// The script's translation has seen every notification first; none is hidden from it, so
+// everything but custom drawing is answered NotHandled.
 std::intptr_t OnNotify(ControlSlot* slot, const NMHDR* header)
 {
+    HWND list = ListWindowOf(slot);
     switch (header->code) {
+    case NM_CLICK:
+        ReportControlEvent(list, EventLeftClick);
+        return NotHandled;
+    case NM_DBLCLK:
+    case NM_RETURN:
+        OpenSelectedItem(slot);
+        return NotHandled;
+    case NM_RCLICK:
+        ReportControlEvent(list, EventRightClick);
+        return NotHandled;
+    case NM_RDBLCLK:
+        ReportControlEvent(list, EventRightDoubleClick);
+        return NotHandled;
+    case LVN_BEGINDRAG:
+        ReportControlEvent(list, EventBeginDrag);
+        return NotHandled;
+    case LVN_ITEMCHANGED:
+        ReportSelectionChange(list);
+        return NotHandled;
+    case NM_CUSTOMDRAW:
+        return CustomDraw(slot, reinterpret_cast<const NMCUSTOMDRAW*>(header));
     case LVN_COLUMNCLICK:
         OnColumnClick(slot, reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem);
         return NotHandled;
@@ -40,20 +66,16 @@ std::intptr_t OnNotify(ControlSlot* slot, const NMHDR* header)
 
 }  // namespace
 
-std::intptr_t HandleMessage(ControlSlot* slot, WindowRef, std::uint32_t message, std::uintptr_t,
+std::intptr_t HandleMessage(ControlSlot* slot, WindowRef parent, std::uint32_t message, std::uintptr_t,
                             std::intptr_t lParam)
 {
     ControlRecord* record = RecordOf(slot);
     if (!record)
         return NotHandled;
     switch (message) {
-    case FolderChangedMessage: {
-        char folder[PathBufferSize];
-        std::memcpy(folder, record->folder, sizeof folder);
-        folder[PathBufferSize - 1] = 0;
-        FillList(slot, folder);
+    case FolderChangedMessage:
+        RefreshAfterChange(slot, reinterpret_cast<HWND>(parent));
         return NotHandled;
-    }
     case WM_NOTIFY:
         return lParam ? OnNotify(slot, reinterpret_cast<const NMHDR*>(lParam)) : NotHandled;
     default:
@@ -70,6 +92,8 @@ LRESULT CALLBACK TopLevelProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         topLevelWindow = nullptr;   // the next creation subclasses anew
     if (message == WM_NCDESTROY)
         RemovePropA(window, TopLevelPreviousProcProperty);
+    if (message == WM_DEVICECHANGE && window == topLevelWindow)
+        VolumeChanged(wParam, lParam);
     if (!previous)
         return DefWindowProcA(window, message, wParam, lParam);
     return CallWindowProcA(previous, window, message, wParam, lParam);

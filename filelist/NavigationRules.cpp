@@ -1,0 +1,134 @@
+// The navigation decisions of the file list. Pure; called on the user-interface thread.
+#include "filelist/NavigationRules.h"
+
+#include <cstring>
+
+#include "filelist/ControlRecord.h"
+
+namespace {
+
+constexpr std::uint32_t GridLinesStyle = 0x1;   // LVS_EX_GRIDLINES
+
+void CopyBounded(char* out, const char* text, std::size_t length, std::size_t outSize)
+{
+    if (outSize == 0)
+        return;
+    if (length >= outSize)
+        length = outSize - 1;
+    std::memcpy(out, text, length);
+    out[length] = 0;
+}
+
+bool IsDrive(std::int32_t kind) { return kind >= 0 && kind < 32; }
+
+}  // namespace
+
+OpenAction OpenActionOfKind(std::int32_t kind)
+{
+    switch (kind) {
+    case ParentToDrives:
+        return OpenAction::DriveList;
+    case ParentFolder:
+        return OpenAction::ParentFolder;
+    case Folder:
+        return OpenAction::Folder;
+    case MyDocuments:
+        return OpenAction::Documents;
+    case File:
+        return OpenAction::File;
+    default:
+        return IsDrive(kind) ? OpenAction::Drive : OpenAction::Nothing;
+    }
+}
+
+DriveAnswer AnswerForDrive(bool querySucceeded, std::uint32_t error, bool noDriveRequester, bool haveShellModule)
+{
+    if (querySucceeded || error != ErrorNotReady || noDriveRequester)
+        return DriveAnswer::ListRoot;
+    return haveShellModule ? DriveAnswer::ShowRequester : DriveAnswer::Nothing;
+}
+
+void ParentFolderText(const char* folder, char* out, std::size_t outSize)
+{
+    std::size_t length = std::strlen(folder);
+    std::size_t last = length;   // the final backslash
+    while (last > 0 && folder[last - 1] != '\\')
+        --last;
+    std::size_t earlier = last > 0 ? last - 1 : 0;
+    while (earlier > 0 && folder[earlier - 1] != '\\')
+        --earlier;
+    CopyBounded(out, folder, earlier > 0 ? earlier : length, outSize);
+}
+
+bool ChildFolderText(const char* folder, const char* name, char* out, std::size_t outSize)
+{
+    std::size_t folderLength = std::strlen(folder);
+    std::size_t nameLength = std::strlen(name);
+    if (outSize == 0)
+        return false;
+    if (folderLength + nameLength + 2 > outSize) {
+        out[0] = 0;
+        return false;
+    }
+    std::memcpy(out, folder, folderLength);
+    std::memcpy(out + folderLength, name, nameLength);
+    out[folderLength + nameLength] = '\\';
+    out[folderLength + nameLength + 1] = 0;
+    return true;
+}
+
+void DriveRootText(std::int32_t drive, char out[4])
+{
+    out[0] = static_cast<char>('A' + (drive & 31));
+    out[1] = ':';
+    out[2] = '\\';
+    out[3] = 0;
+}
+
+void ReplaceDrivePlaceholder(char* text, std::size_t size, std::int32_t drive)
+{
+    if (size == 0)
+        return;
+    text[size - 1] = 0;
+    const char* first = std::strchr(text, '%');
+    if (!first || std::strchr(first + 1, '%'))
+        return;
+    char kind = first[1];
+    if (kind != 'c' && kind != 's')
+        return;
+    char replacement[2] = {static_cast<char>('A' + (drive & 31)), ':'};
+    std::size_t replacementLength = kind == 'c' ? 1 : 2;
+    std::size_t at = static_cast<std::size_t>(first - text);
+    std::size_t tailLength = std::strlen(first + 2);
+    std::size_t tail = at + replacementLength;   // where the rest of the text goes
+    if (tail >= size)
+        tail = size - 1;
+    if (tail + tailLength >= size)
+        tailLength = size - 1 - tail;
+    std::memmove(text + tail, first + 2, tailLength);
+    text[tail + tailLength] = 0;
+    std::memcpy(text + at, replacement, tail - at);
+}
+
+VolumeEffect EffectOfVolumeChange(VolumeChange change, std::uint32_t unitMask, const VolumeView& view)
+{
+    VolumeEffect effect{false, false};
+    if (change == VolumeChange::Arrival) {
+        effect.closeRequester = view.requesterOpen && view.requestedDrive >= 0 && view.requestedDrive < 32 &&
+                                (unitMask & (1u << view.requestedDrive)) != 0;
+        effect.showDriveList = view.driveListShown;
+        return effect;
+    }
+    if (view.driveListShown) {
+        effect.showDriveList = true;
+        return effect;
+    }
+    std::uint32_t drive = (static_cast<std::uint32_t>(static_cast<unsigned char>(view.folderFirst)) - 'A') & 31u;
+    effect.showDriveList = (unitMask & (1u << drive)) != 0 && !view.noDirectoryChange;
+    return effect;
+}
+
+bool WantsLineGrid(bool listEnabled, std::int32_t lineColour, std::uint32_t style, std::uint32_t extendedStyle)
+{
+    return listEnabled && lineColour != -1 && (style & 1u) != 0 && (extendedStyle & GridLinesStyle) != 0;
+}
