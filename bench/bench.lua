@@ -50,9 +50,6 @@ local function newListBox()
 end
 
 local results = {}
-local function record(count, what, values, unit)
-  results[#results + 1] = { count = count, what = what, value = median(values) }
-end
 
 local function measure(count)
   io.write(string.format("folder of %d files\n", count))

@@ -10,5 +10,7 @@ build="${TOVEL_BENCH_BUILD:-build/win32}"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 --target Tovelgrid hostsim bench
 source scripts/wineenv.sh
+# Start the session's own processes now, so that none of them holds on to our output.
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 cd "$build"
 wine hostsim.exe Tovelgrid.lmd "$root/bench/bench.lua" bench.dll "$@"
