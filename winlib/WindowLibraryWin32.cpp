@@ -251,9 +251,11 @@ LRESULT RouteControlMessage(HWND sender, HWND parent, UINT message, WPARAM wPara
 {
     if (!sender)
         return NotHandled;
+    // The window's ID names the control, and the registry's slot for that number must hold this
+    // very window. That is what the control-number property attests as well, and it is checked
+    // without the property lookup, which costs a server round trip per notification under Wine.
     LONG_PTR id = GetWindowLongPtrA(sender, GWLP_ID);
-    auto property = reinterpret_cast<LONG_PTR>(GetPropA(sender, ControlNumberProperty));
-    if (id == -1 || property != id)
+    if (id == -1)
         return NotHandled;
     ControlSlot* slot = controls.LookUp(static_cast<std::int32_t>(id));
     if (!slot || slot->window != reinterpret_cast<WindowRef>(sender) || !slot->operations ||

@@ -6,32 +6,37 @@ local F = dofile(SCRIPT_DIR .. "/_filelist.lua")
 local FolderChangedMessage = 0x3340
 local root = T.fixture({ sub = {}, ["a.txt"] = 1, ["b.txt"] = 2 })
 
+-- A folder that does not exist yet cannot be watched, so only the refresh message lists what
+-- appears in it afterwards.
+local function unwatchedList(name)
+  local folder = root .. name .. "\\"
+  local list = F.create(T, folder, "*.txt")
+  T.same(F.names(list), { ".." }, "nothing there yet")
+  Host.MakeDir(folder)
+  Host.WriteFile(folder .. "new.txt", 1)
+  Host.WriteFile(folder .. "new.log", 1)
+  Host.Pump(50)
+  T.same(F.names(list), { ".." }, "no watch, no refresh")
+  return list, folder
+end
+
 T.case("a refresh message for the list lists its folder again with its pattern", function()
-  local list = F.create(T, root, "*.txt", { MultiSelect = true })
-  Host.Select(list, {2, 3})
-  Host.WriteFile(root .. "c.txt", 3)
-  Host.WriteFile(root .. "d.log", 3)
+  local list, folder = unwatchedList("later")
   Host.PostMessage(Host.Container(list), FolderChangedMessage, 0, Host.ListView(list))
   Host.Pump(0)
-  local names = F.names(list)
-  table.sort(names)
-  T.same(names, { "..", "a.txt", "b.txt", "c.txt", "sub" }, "the new .txt file is listed, the .log is not")
-  T.eq(#Host.SelectedRows(list), 0, "the rows were made anew")
-  T.eq(Tovelgrid.GetPath(list), root)
-  Host.Remove(root .. "c.txt")
-  Host.Remove(root .. "d.log")
+  T.same(F.names(list), { "..", "new.txt" }, "the new .txt file is listed, the .log is not")
+  T.eq(Tovelgrid.GetPath(list), folder)
 end)
 
 T.case("a refresh message that names another window changes nothing", function()
-  local list = F.create(T, root, "*.txt", { MultiSelect = true })
+  local list = unwatchedList("other")
   local other = F.create(T, root, "*.txt")
-  Host.Select(list, {1, 2})
   local container = Host.Container(list)
   for _, sender in ipairs({ 0, Host.Page(), container, Host.ListView(other), Host.Window(list) }) do
     Host.PostMessage(container, FolderChangedMessage, 0, sender)
   end
   Host.Pump(0)
-  T.eq(#Host.SelectedRows(list), 2, "the selection stays")
+  T.same(F.names(list), { ".." }, "not listed again")
 end)
 
 T.case("a refresh message for a destroyed list is dropped", function()
@@ -46,7 +51,7 @@ T.case("a refresh message for a destroyed list is dropped", function()
 end)
 
 T.case("a header click sorts the list", function()
-  local list = F.create(T, root, "*.*")
+  local list = F.create(T, T.fixture({ sub = {}, ["a.txt"] = 1, ["b.txt"] = 2 }), "*.*")
   Host.HeaderClick(list, 0)
   T.same(F.names(list), { "..", "sub", "a.txt", "b.txt" }, "ascending")
   Host.HeaderClick(list, 0)
