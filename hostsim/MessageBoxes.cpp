@@ -48,8 +48,8 @@ int CloseCommandOf(HWND box)
 
 constexpr UINT_PTR CaptureTimerId = 0x4853;
 
-// Runs inside the box's own modal loop, so the box is fully set up (its text may still be the
-// template's placeholder while it activates) and its owner is disabled as long as it is open.
+// Runs inside the box's own modal loop, once the box is fully set up and shown, while its owner
+// is disabled.
 void CALLBACK CaptureBox(HWND box, UINT, UINT_PTR, DWORD)
 {
     KillTimer(box, CaptureTimerId);
