@@ -7,6 +7,7 @@
 #include "actions/ScriptFunctions.h"
 #include "filelist/ControlRecord.h"
 #include "actions/HeapTextWin32.h"
+#include <cstring>
 #include <shellapi.h>
 
 namespace {
@@ -180,9 +181,15 @@ extern "C" int Tovelgrid_SetPath(lua_State* L)
     std::int32_t list = OpenTextSetter(L, &path);
     if (!list)
         return 0;
-    char folder[PathBufferSize];
-    PathFolderPart(path, folder, sizeof folder);
+    // Sized from the path, so a folder part too long for the list reaches it whole and is
+    // refused there (the list stays as it is) instead of being cut to some other folder.
+    std::size_t size = std::strlen(path) + 1;
+    auto* folder = static_cast<char*>(ModuleAlloc(size));
+    if (!folder)
+        return 0;   // nothing changes
+    PathFolderPart(path, folder, size);
     SetControlText(list, folder);
+    ModuleFree(folder);
     return 0;
 }
 

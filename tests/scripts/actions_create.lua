@@ -81,6 +81,22 @@ T.case("unknown objects and other kinds fail with 456881", function()
   T.eq(A.countWindows("WindowClass_0"), 0, "temporary window gone")
 end)
 
+T.case("an object name of 5000 characters", function()
+  local long = string.rep("N", 5000)
+  T.same({Tovelgrid.Create(long)}, {false}, "unknown")
+  T.eq(A.lastError(), A.InvalidHostObject)
+  A.instance(long, data)
+  T.eq(Tovelgrid.GetPath(long), data)
+  T.eq(Tovelgrid.GetPath(long:sub(2)), "", "a shorter name is another key")
+  local name, events = T.recorder()
+  Tovelgrid.SetCallback(long, name)
+  Host.Click(long, 1)
+  T.eq(events[1] and events[1][1], long, "events carry the whole name")
+  Host.Destroy(long)
+  T.eq(Tovelgrid.GetPath(long), "")
+  T.eq(A.lastError(), A.ObjectNotFound)
+end)
+
 T.case("success leaves the error messages and the last error alone", function()
   local before = {}
   for k, v in pairs(_tblErrorMessages) do before[k] = v end

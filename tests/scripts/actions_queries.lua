@@ -114,6 +114,28 @@ T.case("SetPattern keeps the folder; the empty pattern keeps the previous one", 
   T.same(A.sortedNames("Pat"), {"..", "Sub", "notes.log"})
 end)
 
+T.case("texts longer than a path never reach a different folder", function()
+  A.instance("Long", folder)
+  local all = A.sortedNames("Long")
+  local long = string.rep("L", 5000)
+  for _, case in ipairs({
+    {"SetPath", folder .. long, folder},                     -- a long file name: its folder
+    {"SetPath", folder .. long .. "\\", folder},            -- a folder part too long: refused
+    {"SetPath", folder .. string.rep("d\\", 2500), folder},
+    {"SetPath", string.rep("\\", 5000), folder},
+    {"SetPath", long, ""},                                   -- no separator: the drive list
+    {"SetPattern", long, folder},                            -- a pattern too long: refused
+    {"SetPattern", string.rep("*.x;", 1250), folder},
+  }) do
+    local what = case[1] .. " " .. case[2]:sub(-12)
+    Tovelgrid.SetPath("Long", folder)
+    Tovelgrid[case[1]]("Long", case[2])
+    T.eq(A.lastError(), 0, what)
+    T.eq(Tovelgrid.GetPath("Long"), case[3], what)
+    if case[3] ~= "" then T.same(A.sortedNames("Long"), all, what .. ": rows") end
+  end
+end)
+
 T.case("SetDisplay rounds halves to even; other modes are large icons", function()
   for _, case in ipairs({{3, 1}, {2.5, 3}, {1, 2}, {3.5, 0}, {"x", 0}, {"3", 1}, {0, 0}, {-1, 0}, {2, 3}}) do
     Tovelgrid.SetDisplay("Q", case[1])

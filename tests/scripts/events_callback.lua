@@ -58,18 +58,44 @@ T.case("names that are no function: 'callback not found', the old callback stays
     T.eq(#boxes, 1, bad .. ": one box")
     T.eq(boxes[1] and boxes[1].caption, "Error", bad)
     T.eq(boxes[1] and boxes[1].text, "callback not found", bad)
+    T.eq(boxes[1] and boxes[1].pageEnabled, false, bad .. ": page disabled while the box is open")
   end
+  T.truthy(Host.IsEnabled(Host.Page()), "page enabled again")
   events.clear()
   clicks()
   T.eq(#events.only("OnClick"), 1, "still delivered to the earlier callback")
 end)
 
+T.case("callback names of 5000 characters", function()
+  local long = string.rep("C", 5000)
+  Host.MessageBoxes()
+  Tovelgrid.SetCallback("CB", long)
+  T.same(Host.MessageBoxes()[1], {caption = "Error", text = "callback not found", pageEnabled = false, kind = "box"})
+  local seen = {}
+  _G[long] = function(object, event) seen[#seen + 1] = event end
+  LongTable = {[long] = function(object, event) seen[#seen + 1] = "field " .. event end}
+  for _, case in ipairs({{long, "OnClick"}, {"LongTable." .. long, "field OnClick"}}) do
+    Tovelgrid.SetCallback("CB", case[1])
+    T.same(Host.MessageBoxes(), {}, "accepted")
+    seen = {}
+    clicks()
+    T.eq(seen[#seen], case[2], case[2])
+  end
+  _G[long] = function() error("late", 0) end
+  Tovelgrid.SetCallback("CB", long)
+  clicks()
+  local box = Host.MessageBoxes()[1]
+  local expected = "There was an error in '" .. long .. "'\r\n\r\nLine late:late"
+  T.eq(box and box.text:sub(1, 4000), expected:sub(1, 4000), "the box names the whole callback")
+  _G[long], LongTable = nil, nil
+end)
+
 T.case("the name is looked up at every event", function()
   local calls = {}
-  function Changing() calls[#calls + 1] = "first" end
+  function Changing(_, event) if event == "OnClick" then calls[#calls + 1] = "first" end end
   Tovelgrid.SetCallback("CB", "Changing")
   clicks()
-  function Changing() calls[#calls + 1] = "second" end
+  function Changing(_, event) if event == "OnClick" then calls[#calls + 1] = "second" end end
   clicks()
   Changing = nil
   clicks()
