@@ -263,8 +263,10 @@ std::int32_t AddColumn(ControlSlot* slot, std::int32_t position, const char* key
     column.pszText = captionText;
     auto index = static_cast<std::int32_t>(
         SendMessageA(ListWindowOf(slot), LVM_INSERTCOLUMNA, position, reinterpret_cast<LPARAM>(&column)));
-    if (index < 0 || index > record->columnCount)
-        return index < 0 ? -1 : index;
+    if (index < 0)
+        return -1;
+    if (index > record->columnCount)   // the list view has columns the record does not know
+        index = record->columnCount;
     std::memmove(record->columnKinds + index + 1, record->columnKinds + index,
                  static_cast<std::size_t>(record->columnCount - index));
     record->columnKinds[index] = kind;

@@ -163,6 +163,10 @@ std::intptr_t OpenCreationWindow(std::int32_t number, int x, int y, int width, i
                                  std::uint32_t flags)
 {
     ControlSlot* slot = windows.Acquire(number);
+    if (slot && slot->window && !IsWindow(reinterpret_cast<HWND>(slot->window))) {
+        CloseCreationWindow(number);   // destroyed without being closed: clear what it left
+        slot = windows.Acquire(number);
+    }
     if (!slot || slot->window)
         return 0;   // no memory, or that number already names an open window
     std::int32_t assigned = slot->number;
