@@ -104,27 +104,37 @@ void ShowCallbackError(const char* callbackName, const char* errorText)
     ModuleFree(message);
 }
 
+namespace {
+// The protected part of InvokeCallback, with the callback name, object name, event name and
+// argument at 1 to 4. The lookup runs here too: a raising metamethod of the globals must not
+// leave the window procedure that reports the event by a long jump.
+int CallCallback(lua_State* L)
+{
+    LookUpCallback(L, lua_tostring(L, 1));
+    if (lua_type(L, -1) != LUA_TFUNCTION)
+        return 0;   // no such function: the event is dropped
+    lua_insert(L, 2);   // the function below its three arguments
+    if (lua_pcall(L, 3, 0, 0) != 0) {
+        const char* error = lua_tolstring(L, -1, nullptr);   // neither string nor number: ""
+        ShowCallbackError(lua_tostring(L, 1), error ? error : "");
+    }
+    return 0;
+}
+}
+
 void InvokeCallback(lua_State* L, const char* callbackName, const char* objectName, const char* eventName,
                     const char* argument)
 {
     if (!lua_checkstack(L, 8))
         return;
     int top = lua_gettop(L);
+    lua_pushcfunction(L, CallCallback);
     // Lua-owned copies: the callback may free the texts the arguments point to.
-    lua_pushstring(L, callbackName ? callbackName : "");   // top + 1, kept for the error box
+    lua_pushstring(L, callbackName ? callbackName : "");   // also kept for the error box
     lua_pushstring(L, objectName ? objectName : "");
     lua_pushstring(L, eventName ? eventName : "");
     lua_pushstring(L, argument ? argument : "");
-    LookUpCallback(L, lua_tostring(L, top + 1));
-    if (lua_type(L, -1) != LUA_TFUNCTION) {
-        lua_settop(L, top);   // no such function: the event is dropped
-        return;
-    }
-    lua_insert(L, top + 2);   // the function below its three arguments
-    if (lua_pcall(L, 3, 0, 0) != 0) {
-        const char* error = lua_tolstring(L, -1, nullptr);   // neither string nor number: ""
-        ShowCallbackError(lua_tostring(L, top + 1), error ? error : "");
-    }
+    lua_pcall(L, 4, 0, 0);   // fails only when the lookup raised: the event is dropped
     lua_settop(L, top);
 }
 

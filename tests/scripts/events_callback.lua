@@ -103,6 +103,27 @@ T.case("the name is looked up at every event", function()
   T.same(Host.MessageBoxes(), {}, "a deleted function drops events silently")
 end)
 
+T.case("a lookup that raises drops the event, and the list still acts on it", function()
+  local raising = {__index = function(_, key) error("undeclared '" .. tostring(key) .. "'") end}
+  for _, case in ipairs({
+    {name = "Vanishing", table = _G},                -- a strict global table
+    {name = "Guarded.Handler", table = nil},         -- a strict table of handlers
+  }) do
+    function Vanishing() end
+    Guarded = {Handler = function() end}
+    Tovelgrid.SetCallback("CB", case.name)
+    Vanishing, Guarded.Handler = nil, nil
+    setmetatable(case.table or Guarded, raising)
+    Host.MessageBoxes()
+    Host.DoubleClick("CB", T.rowOf("CB", "Sub"))
+    setmetatable(case.table or Guarded, nil)
+    T.same(Host.MessageBoxes(), {}, case.name .. ": no box")
+    T.eq(Tovelgrid.GetPath("CB"), folder .. "Sub\\", case.name .. ": the folder opened")
+    Tovelgrid.SetPath("CB", folder)
+  end
+  Guarded = nil
+end)
+
 T.case("errors in the callback show the error box", function()
   for _, case in ipairs({
     {"Page1:4: attempt to call a nil value", "Line 4: attempt to call a nil value"},
