@@ -482,33 +482,43 @@ const char* CellText(const FillRows& rows, const FillRow& row, std::uint8_t colu
     }
 }
 
+// The texts go to the list view in its own (wide) form: the ANSI messages would make a
+// temporary wide copy of every text on the heap.
+LPWSTR Widen(const char* text, WCHAR* out, int outCount)
+{
+    if (MultiByteToWideChar(CP_ACP, 0, text, -1, out, outCount) <= 0)
+        out[0] = 0;
+    return out;
+}
+
 void InsertRows(HWND list, const FillRows& rows, const ControlRecord& record)
 {
-    SendMessageA(list, LVM_SETITEMCOUNT, rows.count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    SendMessageW(list, LVM_SETITEMCOUNT, rows.count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     char scratch[PathBufferSize];
+    WCHAR wide[PathBufferSize];
     int columnCount = record.columnCount;
     for (std::size_t i = 0; i < rows.count; ++i) {
         const FillRow& row = rows.rows[rows.order[i]];
         // The row is inserted with its column 0 text, which is what setting that cell after an
         // empty insertion would give, with one message less.
         const char* first = columnCount > 0 ? CellText(rows, row, record.columnKinds[0], scratch, sizeof scratch) : "";
-        LVITEMA item = {};
+        LVITEMW item = {};
         item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
         item.iItem = static_cast<int>(i);   // always at the end, whatever the count
-        item.pszText = const_cast<char*>(first);
+        item.pszText = Widen(first, wide, PathBufferSize);
         item.iImage = row.icon;
         item.lParam = row.kind;
-        auto index = static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+        auto index = static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
         if (index < 0)
             return;   // the list view takes no more rows
         for (int c = 1; c < columnCount; ++c) {
             const char* text = CellText(rows, row, record.columnKinds[c], scratch, sizeof scratch);
             if (!text[0])
                 continue;
-            LVITEMA cell = {};
+            LVITEMW cell = {};
             cell.iSubItem = c;
-            cell.pszText = const_cast<char*>(text);
-            SendMessageA(list, LVM_SETITEMTEXTA, index, reinterpret_cast<LPARAM>(&cell));
+            cell.pszText = Widen(text, wide, PathBufferSize);
+            SendMessageW(list, LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&cell));
         }
     }
 }
