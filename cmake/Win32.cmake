@@ -26,6 +26,16 @@ if(benchSources)
   target_link_options(bench PRIVATE -static-libgcc -static-libstdc++)
 endif()
 
+# Test helpers that scripts load into hostsim (package.loadlib); never part of the plugin.
+file(GLOB seamSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/seams/*.cpp)
+if(seamSources)
+  add_library(testseams SHARED ${seamSources})
+  set_target_properties(testseams PROPERTIES PREFIX "")
+  target_compile_options(testseams PRIVATE ${TOVEL_WARNINGS})
+  target_link_libraries(testseams PRIVATE lua51)
+  target_link_options(testseams PRIVATE -static-libgcc -static-libstdc++)
+endif()
+
 # One test per script: each runs in its own hostsim process under Wine.
 file(GLOB scriptTests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.lua)
 foreach(script ${scriptTests})

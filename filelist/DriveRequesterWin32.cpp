@@ -78,7 +78,7 @@ HWND CreateOwnRequester(HWND owner, LPARAM record)
                           "Drive not ready");
     dialog.Item(StaticClass, SS_ICON, 10, 10, 20, 20, RequesterIconId, "");
     dialog.Item(StaticClass, SS_LEFT, 40, 10, 172, 26, RequesterTextId,
-                "There is no disk in drive %s. Insert a disk, then open the drive again.");
+                "Drive %s has no disk. Insert a disk, then open the drive again.");
     dialog.Item(ButtonClass, BS_DEFPUSHBUTTON | WS_TABSTOP, 162, 42, 50, 14, IDCANCEL, "Cancel");
     return CreateDialogIndirectParamA(ModuleInstance(), dialog.Get(), owner, DriveRequesterProc, record);
 }
