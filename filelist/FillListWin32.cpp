@@ -5,12 +5,11 @@
 // The rows are first gathered in memory (one growing array and one name pool, nothing per
 // row), ordered there when a sort is active, with the same comparators and the same stable
 // order as the list view's sort, and then inserted with repainting off.
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include "filelist/ColumnText.h"
 #include "filelist/FileListStateWin32.h"
 #include "filelist/FileListWin32.h"
+#include "filelist/ListingRows.h"
 #include "filelist/MonitorWin32.h"
 #include "filelist/NameSet.h"
 #include "filelist/SortKeys.h"
@@ -108,137 +107,9 @@ void StartDateGeneration()
         dateGeneration = 1;
 }
 
-// --- rows gathered in memory
-
-enum RowGroup : std::uint8_t { ParentGroup, FolderGroup, FileGroup, OtherGroup };
-constexpr std::uint32_t TypeInNamePool = 0x80000000u;   // else an offset into typeNamePool
-
-struct FillRow {
-    std::uint64_t size;
-    std::uint64_t created;
-    std::uint64_t written;
-    std::uint64_t accessed;
-    std::uint32_t attributes;
-    std::uint32_t name;       // offset into the name pool
-    std::uint32_t typeName;   // TypeInNamePool | offset, or an offset into typeNamePool
-    std::int32_t icon;
-    std::int32_t kind;
-    RowGroup group;
-};
-
-void* Grow(void* block, std::size_t& capacity, std::size_t needed, std::size_t itemSize, std::size_t first)
-{
-    if (needed <= capacity)
-        return block;
-    std::size_t grown = capacity ? capacity : first;
-    while (grown < needed)
-        grown *= 2;
-    void* moved = std::realloc(block, grown * itemSize);
-    if (moved)
-        capacity = grown;
-    return moved;
-}
-
-// All memory of one fill: the rows, their texts and their order. Freed when the fill ends.
-class FillRows {
-public:
-    FillRows() = default;
-    FillRows(const FillRows&) = delete;
-    FillRows& operator=(const FillRows&) = delete;
-    ~FillRows()
-    {
-        std::free(rows);
-        std::free(names);
-        std::free(order);
-        std::free(keys);
-        std::free(keyOrder);
-    }
-
-    // Appends a text with its NUL; false when memory cannot be had.
-    bool AddText(std::string_view text, std::uint32_t* offset)
-    {
-        void* grown = Grow(names, nameCapacity, namesUsed + text.size() + 1, 1, 65536);
-        if (!grown)
-            return false;
-        names = static_cast<char*>(grown);
-        *offset = static_cast<std::uint32_t>(namesUsed);
-        std::memcpy(names + namesUsed, text.data(), text.size());
-        names[namesUsed + text.size()] = 0;
-        namesUsed += text.size() + 1;
-        return true;
-    }
-
-    FillRow* Append(std::int32_t kind, RowGroup group, std::int32_t icon, std::string_view name)
-    {
-        void* grown = Grow(rows, rowCapacity, count + 1, sizeof(FillRow), 256);
-        if (!grown)
-            return nullptr;
-        rows = static_cast<FillRow*>(grown);
-        std::uint32_t nameOffset;
-        if (!AddText(name, &nameOffset))
-            return nullptr;
-        FillRow* row = &rows[count++];
-        *row = FillRow{};
-        row->kind = kind;
-        row->group = group;
-        row->icon = icon;
-        row->name = nameOffset;
-        return row;
-    }
-
-    // The rows in listing order: "..", folders, files, each in the order they were found
-    // (one enumeration may find folders and files mixed).
-    bool BuildOrder()
-    {
-        order = static_cast<std::uint32_t*>(std::malloc(sizeof(std::uint32_t) * (count ? count : 1)));
-        if (!order)
-            return false;
-        std::size_t next = 0;
-        for (int group = ParentGroup; group <= OtherGroup; ++group)
-            for (std::size_t i = 0; i < count; ++i)
-                if (rows[i].group == group)
-                    order[next++] = static_cast<std::uint32_t>(i);
-        return true;
-    }
-
-    const char* Name(const FillRow& row) const { return names + row.name; }
-    const char* TypeName(const FillRow& row) const
-    {
-        if (row.typeName & TypeInNamePool)
-            return names + (row.typeName & ~TypeInNamePool);
-        return extensionCache.typeNamePool ? extensionCache.typeNamePool + row.typeName : "";
-    }
-
-    FillRow* rows = nullptr;
-    std::size_t count = 0;
-    std::size_t rowCapacity = 0;
-    char* names = nullptr;
-    std::size_t namesUsed = 0;
-    std::size_t nameCapacity = 0;
-    std::uint32_t* order = nullptr;
-    SortKey* keys = nullptr;
-    SortKey** keyOrder = nullptr;
-};
-
 // --- enumeration
 
-bool JoinPath(const char* folder, std::string_view name, char* out)
-{
-    std::size_t folderLength = std::strlen(folder);
-    if (folderLength + name.size() > MaxPathLength)
-        return false;
-    std::memcpy(out, folder, folderLength);
-    std::memcpy(out + folderLength, name.data(), name.size());
-    out[folderLength + name.size()] = 0;
-    return true;
-}
-
-bool IsDotEntry(const char* name)
-{
-    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
-}
-
-void TakeEntryData(FillRow* row, const WIN32_FIND_DATAA& entry)
+void TakeEntryData(ListingRow* row, const WIN32_FIND_DATAA& entry)
 {
     row->attributes = entry.dwFileAttributes;
     row->size = (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
@@ -255,7 +126,7 @@ struct FolderListing {
     NameSet* seen;  // files already listed by an earlier sub-pattern, or nullptr
 };
 
-void AddFileRow(FillRows& rows, const FolderListing& listing, const WIN32_FIND_DATAA& entry, std::size_t nameLength)
+void AddFileRow(ListingRows& rows, const FolderListing& listing, const WIN32_FIND_DATAA& entry, std::size_t nameLength)
 {
     std::string_view name(entry.cFileName, nameLength);
     char fullPath[PathBufferSize];
@@ -265,20 +136,14 @@ void AddFileRow(FillRows& rows, const FolderListing& listing, const WIN32_FIND_D
         return;
     int icon = 0;
     const char* typeName = LookupFileType(fullPath, &icon);
-    FillRow* row = rows.Append(File, FileGroup, icon, name);
+    ListingRow* row = rows.Append(File, FileGroup, icon, name);
     if (!row)
         return;
     TakeEntryData(row, entry);
-    const char* pool = extensionCache.typeNamePool;
-    if (pool && typeName >= pool && typeName < pool + extensionCache.poolUsed) {
-        row->typeName = static_cast<std::uint32_t>(typeName - pool);
-    } else {
-        std::uint32_t offset = 0;
-        row->typeName = rows.AddText(typeName, &offset) ? (offset | TypeInNamePool) : 0;
-    }
+    rows.SetTypeName(row, typeName, extensionCache.typeNamePool, extensionCache.poolUsed);
 }
 
-void Enumerate(FillRows& rows, const FolderListing& listing, std::string_view searchPattern)
+void Enumerate(ListingRows& rows, const FolderListing& listing, std::string_view searchPattern)
 {
     char searchPath[PathBufferSize];
     if (!JoinPath(listing.folder, searchPattern, searchPath))
@@ -293,7 +158,7 @@ void Enumerate(FillRows& rows, const FolderListing& listing, std::string_view se
             // a folder is shown only if its path with the closing backslash can be opened
             if (!listing.folders || IsDotEntry(entry.cFileName) || listing.folderLength + nameLength + 1 > MaxPathLength)
                 continue;
-            if (FillRow* row = rows.Append(Folder, FolderGroup, folderIconIndex, {entry.cFileName, nameLength}))
+            if (ListingRow* row = rows.Append(Folder, FolderGroup, folderIconIndex, {entry.cFileName, nameLength}))
                 TakeEntryData(row, entry);
         } else if (listing.files) {
             AddFileRow(rows, listing, entry, nameLength);
@@ -301,7 +166,7 @@ void Enumerate(FillRows& rows, const FolderListing& listing, std::string_view se
     } while (FindNextFileA(search.Get(), &entry));
 }
 
-void ListRoot(FillRows& rows, const ControlRecord& record)
+void ListRoot(ListingRows& rows, const ControlRecord& record)
 {
     if (record.flags & NoFolders)
         return;
@@ -328,7 +193,7 @@ bool HasOneBackslash(const char* text)
     return first && !std::strchr(first + 1, '\\');
 }
 
-void ListFolder(FillRows& rows, const ControlRecord& record)
+void ListFolder(ListingRows& rows, const ControlRecord& record)
 {
     const char* folder = record.folder;
     if (!(record.flags & NoParentFolder)) {
@@ -359,127 +224,20 @@ void ListFolder(FillRows& rows, const ControlRecord& record)
         Enumerate(rows, listing, patterns[i]);
 }
 
-// --- ordering the rows before they are inserted
-
-int CompareDriveKeys(const SortKey* a, const SortKey* b, std::int32_t direction)
-{
-    return CompareDriveOrder(a->kind, b->kind, direction);
-}
-
-int FirstNameColumn(const ControlRecord& record)
-{
-    for (int c = 0; c < record.columnCount; ++c)
-        if (record.columnKinds[c] == ColumnName)
-            return c;
-    return -1;
-}
-
-bool IsListedEntry(const FillRow& row) { return row.kind == Folder || row.kind == File; }
-
-// Orders rows.order as SortList would order the inserted rows. False when this sort is not
-// done here (SortList then runs after the insertion).
-bool OrderRows(FillRows& rows, const ControlRecord& record)
-{
-    if (record.sortColumn < 0 || record.sortColumn >= record.columnCount)
-        return false;
-    std::uint8_t kind = record.columnKinds[record.sortColumn];
-    bool driveList = record.folder[0] == 0;
-    SortComparator compare = kind == ColumnName && driveList ? CompareDriveKeys : ComparatorForColumn(kind);
-    if (!compare)
-        return false;
-    if (IsDateColumn(kind) && FirstNameColumn(record) < 0)
-        return true;   // a date sort needs the Name column; without one the order stays
-    std::size_t n = rows.count;
-    if (n < 2)
-        return true;
-    rows.keys = static_cast<SortKey*>(std::malloc(sizeof(SortKey) * n));
-    rows.keyOrder = static_cast<SortKey**>(std::malloc(sizeof(SortKey*) * n));
-    if (!rows.keys || !rows.keyOrder)
-        return false;
-    // Attribute letters are made for the sort only; their offsets are turned into pointers
-    // once the pool has stopped moving.
-    bool attributeKeys = kind == ColumnAttributes;
-    for (std::size_t i = 0; i < n; ++i) {
-        const FillRow& row = rows.rows[i];
-        SortKey& key = rows.keys[i];
-        key.kind = row.kind;
-        key.key = 0;
-        if (kind == ColumnSize) {
-            char size[SizeTextSize] = "";
-            if (row.kind == File)
-                FormatSizeText(row.size, size, sizeof size);
-            key.key = SizeSortKey(size);
-        } else if (kind == ColumnCreated) {
-            key.key = row.created;
-        } else if (kind == ColumnModified) {
-            key.key = row.written;
-        } else if (kind == ColumnAccessed) {
-            key.key = row.accessed;
-        } else if (attributeKeys) {
-            char letters[AttributeTextSize] = "";
-            if (IsListedEntry(row))
-                FormatAttributeText(row.attributes, letters, sizeof letters);
-            std::uint32_t offset = 0;
-            if (!rows.AddText(letters, &offset))
-                return false;
-            key.key = offset;
-        }
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        const FillRow& row = rows.rows[i];
-        SortKey& key = rows.keys[i];
-        if (kind == ColumnName)
-            SetKeyText(&key, rows.Name(row));
-        else if (kind == ColumnType)
-            SetKeyText(&key, row.kind == File ? rows.TypeName(row) : "");
-        else if (attributeKeys)
-            SetKeyText(&key, rows.names + key.key);
-        else if (kind == ColumnCustom)
-            SetKeyText(&key, "");
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        rows.keyOrder[i] = &rows.keys[rows.order[i]];
-    SortKeyOrder(rows.keyOrder, n, compare, record.sortDirection);
-    for (std::size_t i = 0; i < n; ++i)
-        rows.order[i] = static_cast<std::uint32_t>(rows.keyOrder[i] - rows.keys);
-    return true;
-}
-
 // --- inserting
 
 // The text of one cell by column kind; empty when the row has none. Valid until the next call.
-const char* CellText(const FillRows& rows, const FillRow& row, std::uint8_t columnKind, char* scratch,
+const char* CellText(const ListingRows& rows, const ListingRow& row, std::uint8_t columnKind, char* scratch,
                      std::size_t scratchSize)
 {
-    bool entry = IsListedEntry(row);
-    switch (columnKind) {
-    case ColumnName:
-        return rows.Name(row);
-    case ColumnSize:
-        if (row.kind != File)
-            return "";
-        FormatSizeText(row.size, scratch, scratchSize);
-        return scratch;
-    case ColumnType:
-        return row.kind == File ? rows.TypeName(row) : "";
-    case ColumnAttributes:
-        if (!entry)
-            return "";
-        FormatAttributeText(row.attributes, scratch, scratchSize);
-        return scratch;
-    case ColumnCreated:
-    case ColumnModified:
-    case ColumnAccessed: {
-        if (!entry)
-            return "";
-        std::uint64_t time = columnKind == ColumnCreated ? row.created
-                             : columnKind == ColumnModified ? row.written : row.accessed;
-        const char* text = DateText(FileTimeOf(time));
-        return text ? text : "";
-    }
-    default:
+    if (!IsDateColumn(columnKind))
+        return ListingCellText(rows, row, columnKind, extensionCache.typeNamePool, scratch, scratchSize);
+    if (!IsListedEntry(row))
         return "";
-    }
+    std::uint64_t time = columnKind == ColumnCreated ? row.created
+                         : columnKind == ColumnModified ? row.written : row.accessed;
+    const char* text = DateText(FileTimeOf(time));
+    return text ? text : "";
 }
 
 // The texts go to the list view in its own (wide) form: the ANSI messages would make a
@@ -491,14 +249,14 @@ LPWSTR Widen(const char* text, WCHAR* out, int outCount)
     return out;
 }
 
-void InsertRows(HWND list, const FillRows& rows, const ControlRecord& record)
+void InsertRows(HWND list, const ListingRows& rows, const ControlRecord& record)
 {
-    SendMessageW(list, LVM_SETITEMCOUNT, rows.count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    SendMessageW(list, LVM_SETITEMCOUNT, rows.Count(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     char scratch[PathBufferSize];
     WCHAR wide[PathBufferSize];
     int columnCount = record.columnCount;
-    for (std::size_t i = 0; i < rows.count; ++i) {
-        const FillRow& row = rows.rows[rows.order[i]];
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
+        const ListingRow& row = rows.RowInOrder(i);
         // The row is inserted with its column 0 text, which is what setting that cell after an
         // empty insertion would give, with one message less.
         const char* first = columnCount > 0 ? CellText(rows, row, record.columnKinds[0], scratch, sizeof scratch) : "";
@@ -621,13 +379,14 @@ void FillList(ControlSlot* slot, const char* text)
         PaintingSuspended painting(list);
         SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
         StartDateGeneration();
-        FillRows rows;
+        ListingRows rows;
         if (record->folder[0])
             ListFolder(rows, *record);
         else
             ListRoot(rows, *record);
         if (rows.BuildOrder()) {
-            bool ordered = record->sortDirection != 0 && OrderRows(rows, *record);
+            bool ordered =
+                record->sortDirection != 0 && OrderListingRows(rows, *record, extensionCache.typeNamePool);
             {
                 LockGuard lock = listingLock.Lock();   // type names are read from the shared pool
                 InsertRows(list, rows, *record);

@@ -1,0 +1,81 @@
+// The rows of one fill, gathered in memory before they go into the list view: their entry data,
+// their texts in one pool, their listing order, and that order sorted as the list view's sort
+// would sort the inserted rows. Pure; one fill at a time on the user-interface thread.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include "filelist/ControlRecord.h"
+#include "filelist/SortKeys.h"
+
+// Listing order: "..", the folders, the files; drives and the documents row stand alone.
+enum RowGroup : std::uint8_t { ParentGroup, FolderGroup, FileGroup, OtherGroup };
+
+// A row's type name is an offset into the rows' own pool when this bit is set, else an offset
+// into the extension cache's typeNamePool (which may move while the fill adds to it).
+constexpr std::uint32_t TypeInNamePool = 0x80000000u;
+
+struct ListingRow {
+    std::uint64_t size;
+    std::uint64_t created;    // file times, UTC
+    std::uint64_t written;
+    std::uint64_t accessed;
+    std::uint32_t attributes;
+    std::uint32_t name;       // offset into the name pool
+    std::uint32_t typeName;
+    std::int32_t icon;
+    std::int32_t kind;        // ItemKind
+    RowGroup group;
+};
+
+// All memory of one fill; nothing is allocated per row (the arrays grow by doubling).
+class ListingRows {
+public:
+    ListingRows() = default;
+    ListingRows(const ListingRows&) = delete;
+    ListingRows& operator=(const ListingRows&) = delete;
+    ~ListingRows();
+
+    // nullptr when memory cannot be had (the rows so far stay).
+    ListingRow* Append(std::int32_t kind, RowGroup group, std::int32_t icon, std::string_view name);
+    bool AddText(std::string_view text, std::uint32_t* offset);   // into the name pool, with its NUL
+    void SetTypeName(ListingRow* row, const char* typeName, const char* typeNamePool, std::size_t poolUsed);
+
+    bool BuildOrder();   // order = the listing order; false without memory
+    const char* Name(const ListingRow& row) const { return names + row.name; }
+    const char* TypeName(const ListingRow& row, const char* typeNamePool) const;
+
+    std::size_t Count() const { return count; }
+    const ListingRow& Row(std::size_t i) const { return rows[i]; }
+    const ListingRow& RowInOrder(std::size_t i) const { return rows[order[i]]; }
+
+private:
+    friend bool OrderListingRows(ListingRows&, const ControlRecord&, const char*);
+    ListingRow* rows = nullptr;
+    std::size_t count = 0;
+    std::size_t rowCapacity = 0;
+    char* names = nullptr;
+    std::size_t namesUsed = 0;
+    std::size_t nameCapacity = 0;
+    std::uint32_t* order = nullptr;
+    SortKey* keys = nullptr;
+    SortKey** keyOrder = nullptr;
+};
+
+// Sorts the listing order by the record's sort column and direction with the sort's comparators
+// and keys (stable, as the list view's sort). True when the order is final: sorted, or left as
+// it is because a date sort has no Name column. False when this sort is not done here (a sort
+// column outside the columns, a kind without a comparator, no memory): SortList must run.
+bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char* typeNamePool);
+
+// The text of a cell that is not a date, by column kind; "" when the row has none. Valid until
+// the next call with the same scratch buffer.
+const char* ListingCellText(const ListingRows& rows, const ListingRow& row, std::uint8_t columnKind,
+                            const char* typeNamePool, char* scratch, std::size_t scratchSize);
+
+inline bool IsListedEntry(const ListingRow& row) { return row.kind == Folder || row.kind == File; }
+
+// folder followed by name into out (PathBufferSize bytes); false, out untouched, when the
+// result would pass 259 characters.
+bool JoinPath(const char* folder, std::string_view name, char* out);
+bool IsDotEntry(const char* name);   // "." or ".."
