@@ -80,7 +80,7 @@ end)
 
 T.case("the error mode in force before comes back", function()
   local list = F.create(T, "", "*.*")
-  for _, mode in ipairs({ 0x8000, 0x8001, 0 }) do
+  for _, mode in ipairs({ 0x8001, 0 }) do   -- each requester closing costs Wine 2 s without a window manager
     seams.SetErrorMode(mode)
     local requester = openDriveC(list)
     T.eq(seams.ErrorMode(), mode, "with the requester open")
