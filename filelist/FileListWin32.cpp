@@ -8,6 +8,7 @@
 #include "filelist/HandleMessageWin32.h"
 #include "filelist/MonitorWin32.h"
 #include "filelist/ShellFoldersWin32.h"
+#include "filelist/TextSplit.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/WindowLibraryWin32.h"
 
@@ -238,7 +239,10 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
     std::int32_t result = AttachControl(number, slot, window.Release(), &ListOperations);
     for (const char* key : {"ColumnName", "ColumnSize", "ColumnType", "ColumnModified"})
         AddColumn(slot, -1, key, 100);
-    FillList(slot, text);
+    // A first text that does not fit would leave a list that was never filled: show the drives.
+    char folder[PathBufferSize] = "";
+    char pattern[PathBufferSize] = "*.*";
+    FillList(slot, ApplyListText(text, folder, pattern) ? text : "");
     return result;
 }
 

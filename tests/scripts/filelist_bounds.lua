@@ -44,16 +44,18 @@ T.case("texts of exactly 259 characters fit", function()
   T.same(F.rows(list), { { "..", F.ParentFolder } }, "and lists only '..'")
 end)
 
-T.case("Create with too long a text makes an empty list that works afterwards", function()
+T.case("Create with too long a text shows the drive list, which works afterwards", function()
   for _, length in ipairs({ 300, 5000 }) do
     local list = F.create(T, root .. longText(length, "\\"), "*.*")
     T.eq(Tovelgrid.GetPath(list), "", length .. " characters: no folder")
-    T.eq(Host.RowCount(list), 0, length .. " characters: no rows")
+    T.truthy(Host.RowCount(list) > 0, length .. " characters: the drive rows")
+    T.eq(Host.Rows(list)[1].kind < 32, true, length .. " characters: a drive row first")
     Tovelgrid.SetPath(list, root)
     T.same(F.names(list), { "..", "sub", "a.txt", "b.log" }, "the list works afterwards")
   end
   local list = F.create(T, root, longText(5000, "*.*"))
-  T.eq(Tovelgrid.GetPath(list), "", "a long pattern keeps the folder empty too")
+  T.eq(Tovelgrid.GetPath(list), "", "a long pattern shows the drive list too")
+  T.truthy(Host.RowCount(list) > 0, "with its drive rows")
 end)
 
 T.case("a file whose full path would pass 259 characters is not listed", function()
