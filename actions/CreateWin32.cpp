@@ -108,7 +108,7 @@ int CreateInstance(const CreateRequest& request, bool* created)
 }
 }
 
-extern "C" int Tovelgrid_Create(lua_State* L)
+extern "C" int Tovelgrid_Create(lua_State* L) noexcept
 {
     ResetHostLastError(L);
     CheckArgCount(L, 1);

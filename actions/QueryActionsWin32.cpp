@@ -82,7 +82,7 @@ std::int32_t IndexAt(lua_State* L, int indexTable, int key)
 }
 }
 
-extern "C" int Tovelgrid_GetPath(lua_State* L)
+extern "C" int Tovelgrid_GetPath(lua_State* L) noexcept
 {
     const char* objectName = OpenFrame(L, 1);
     std::int32_t list = ListOrReport(L, objectName);
@@ -93,7 +93,7 @@ extern "C" int Tovelgrid_GetPath(lua_State* L)
     return 1;
 }
 
-extern "C" int Tovelgrid_GetSelectedItem(lua_State* L)
+extern "C" int Tovelgrid_GetSelectedItem(lua_State* L) noexcept
 {
     const char* objectName = OpenFrame(L, 1);
     std::int32_t list = ListOrReport(L, objectName);
@@ -105,7 +105,7 @@ extern "C" int Tovelgrid_GetSelectedItem(lua_State* L)
     return 1;
 }
 
-extern "C" int Tovelgrid_GetSelectedItemType(lua_State* L)
+extern "C" int Tovelgrid_GetSelectedItemType(lua_State* L) noexcept
 {
     const char* objectName = OpenFrame(L, 1);
     std::int32_t list = ListOrReport(L, objectName);
@@ -114,7 +114,7 @@ extern "C" int Tovelgrid_GetSelectedItemType(lua_State* L)
     return 1;
 }
 
-extern "C" int Tovelgrid_GetSelectedItemTable(lua_State* L)
+extern "C" int Tovelgrid_GetSelectedItemTable(lua_State* L) noexcept
 {
     const char* objectName = OpenFrame(L, 1);
     std::int32_t list = ListOrReport(L, objectName);
@@ -153,7 +153,7 @@ extern "C" int Tovelgrid_GetSelectedItemTable(lua_State* L)
     return 1;
 }
 
-extern "C" int Tovelgrid_SetDisplay(lua_State* L)
+extern "C" int Tovelgrid_SetDisplay(lua_State* L) noexcept
 {
     const char* objectName = OpenFrame(L, 2);
     std::int32_t mode = RoundToInt32(ReadNumberArg(L, 2));
@@ -163,7 +163,7 @@ extern "C" int Tovelgrid_SetDisplay(lua_State* L)
     return 0;
 }
 
-extern "C" int Tovelgrid_SetDropFiles(lua_State* L)
+extern "C" int Tovelgrid_SetDropFiles(lua_State* L) noexcept
 {
     const char* objectName = OpenFrame(L, 2);
     bool accept = CheckBooleanArg(L, 2);
@@ -175,7 +175,7 @@ extern "C" int Tovelgrid_SetDropFiles(lua_State* L)
     return 0;
 }
 
-extern "C" int Tovelgrid_SetPath(lua_State* L)
+extern "C" int Tovelgrid_SetPath(lua_State* L) noexcept
 {
     const char* path = nullptr;
     std::int32_t list = OpenTextSetter(L, &path);
@@ -193,7 +193,7 @@ extern "C" int Tovelgrid_SetPath(lua_State* L)
     return 0;
 }
 
-extern "C" int Tovelgrid_SetPattern(lua_State* L)
+extern "C" int Tovelgrid_SetPattern(lua_State* L) noexcept
 {
     const char* pattern = nullptr;
     std::int32_t list = OpenTextSetter(L, &pattern);

@@ -3,16 +3,16 @@
 #include "plugin/LuaApi.h"
 
 extern "C" {
-int Tovelgrid_Create(lua_State* L);
-int Tovelgrid_GetPath(lua_State* L);
-int Tovelgrid_SetPath(lua_State* L);
-int Tovelgrid_GetSelectedItem(lua_State* L);
-int Tovelgrid_GetSelectedItemTable(lua_State* L);
-int Tovelgrid_GetSelectedItemType(lua_State* L);
-int Tovelgrid_SetPattern(lua_State* L);
-int Tovelgrid_SetDisplay(lua_State* L);
-int Tovelgrid_SetCallback(lua_State* L);
-int Tovelgrid_SetDropFiles(lua_State* L);
+int Tovelgrid_Create(lua_State* L) noexcept;
+int Tovelgrid_GetPath(lua_State* L) noexcept;
+int Tovelgrid_SetPath(lua_State* L) noexcept;
+int Tovelgrid_GetSelectedItem(lua_State* L) noexcept;
+int Tovelgrid_GetSelectedItemTable(lua_State* L) noexcept;
+int Tovelgrid_GetSelectedItemType(lua_State* L) noexcept;
+int Tovelgrid_SetPattern(lua_State* L) noexcept;
+int Tovelgrid_SetDisplay(lua_State* L) noexcept;
+int Tovelgrid_SetCallback(lua_State* L) noexcept;
+int Tovelgrid_SetDropFiles(lua_State* L) noexcept;
 }
 
 // Process detach: releases the instance registry and the dropped-file list.

@@ -138,7 +138,7 @@ void InvokeCallback(lua_State* L, const char* callbackName, const char* objectNa
     lua_settop(L, top);
 }
 
-extern "C" int Tovelgrid_SetCallback(lua_State* L)
+extern "C" int Tovelgrid_SetCallback(lua_State* L) noexcept
 {
     ResetHostLastError(L);
     CheckArgCount(L, 2);
