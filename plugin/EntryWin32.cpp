@@ -24,7 +24,7 @@ void Shutdown()
 }
 }
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) noexcept
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) noexcept
 {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
@@ -32,7 +32,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) noexcep
         Startup();
         break;
     case DLL_PROCESS_DETACH:
-        Shutdown();
+        if (!reserved)   // FreeLibrary; at process exit the other threads are gone and the system reclaims all
+            Shutdown();
         break;
     default:   // thread attach and detach: nothing to do
         break;

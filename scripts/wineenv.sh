@@ -19,6 +19,8 @@ fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "wine: creating prefix $WINEPREFIX (once)"
   wineboot -i >/dev/null 2>&1 || true
+  # Without a window manager, managed windows make every close of a captioned window wait.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || true
   wineserver -w
 fi
 wineserver -p >/dev/null 2>&1 || true
