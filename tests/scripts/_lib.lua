@@ -115,12 +115,12 @@ function T.finish()
 end
 
 -- Builds a folder tree in a fresh temporary folder and returns its path (trailing backslash).
--- spec: name -> {} (folder with the entries of that table), a number (file of that size), a
+-- tree: name -> {} (folder with the entries of that table), a number (file of that size), a
 -- string (file with that content) or {size=, attrs=, content=} (file; attrs applied last).
 -- Folders may carry attributes as { attrs=0x2, ["inner.txt"]=1 }.
-local function build(folder, spec)
+local function build(folder, tree)
   local attributes = {}
-  for name, entry in pairs(spec) do
+  for name, entry in pairs(tree) do
     if name ~= "attrs" then
       local path = folder .. name
       if type(entry) == "number" then
@@ -143,11 +143,11 @@ local function build(folder, spec)
 end
 
 local fixtureCount = 0
-function T.fixture(spec, name)
+function T.fixture(tree, name)
   fixtureCount = fixtureCount + 1
   local base = name or ((arg and arg[0] and arg[0]:match("([^\\/]+)%.lua$") or "fixture") .. "-" .. fixtureCount)
   local folder = Host.TempDir(base)
-  build(folder, spec or {})
+  build(folder, tree or {})
   return folder
 end
 

@@ -70,9 +70,9 @@ T.case("created, renamed, resized and deleted files show up with the same sort a
 end)
 
 T.case("a refresh keeps the selected rows, the focused row and the top row", function()
-  local spec = {}
-  for i = 1, 60 do spec[string.format("f%02d.txt", i)] = i end
-  local folder = T.fixture(spec)
+  local tree = {}
+  for i = 1, 60 do tree[string.format("f%02d.txt", i)] = i end
+  local folder = T.fixture(tree)
   local list = F.create(T, folder, "*.*", { MultiSelect = true, AutoSort = true })
   local picked = { T.rowOf(list, "f10.txt"), T.rowOf(list, "f20.txt"), T.rowOf(list, "f55.txt") }
   Host.Select(list, picked, T.rowOf(list, "f20.txt"))
