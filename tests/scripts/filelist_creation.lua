@@ -10,7 +10,6 @@ local LVS_REPORT, LVS_SINGLESEL, LVS_SHOWSELALWAYS, LVS_SHAREIMAGELISTS, LVS_AUT
 local WS_CHILD, WS_VISIBLE, WS_EX_CLIENTEDGE = 0x40000000, 0x10000000, 0x200
 local LVS_EX_GRIDLINES, LVS_EX_HEADERDRAGDROP, LVS_EX_FULLROWSELECT, LVS_EX_DOUBLEBUFFER = 0x1, 0x10, 0x20, 0x10000
 
-local function has(value, bit) return value % (2 * bit) >= bit end
 
 T.case("a new list has the columns Name, Size, Type, Modified, 100 wide, Size on the right", function()
   local list = F.create(T, root, "*.*")
@@ -30,26 +29,30 @@ T.case("a second list gets the same captions", function()
   T.same(captions, { "Name", "Size", "Type", "Modified" })
 end)
 
--- flag -> window style bits set / cleared, extended window style, extended list style
+-- flags -> the exact window style, extended window style and extended list style
+local base = WS_CHILD + WS_VISIBLE + LVS_REPORT + LVS_SHAREIMAGELISTS + LVS_AUTOARRANGE   -- 0x50000141
 local styleCases = {
-  { flags = {}, set = { LVS_REPORT, LVS_SINGLESEL, LVS_SHAREIMAGELISTS, LVS_AUTOARRANGE, WS_CHILD, WS_VISIBLE },
-    clear = { LVS_SHOWSELALWAYS, LVS_NOSORTHEADER }, exStyle = WS_EX_CLIENTEDGE, listEx = LVS_EX_DOUBLEBUFFER },
-  { flags = { MultiSelect = true }, clear = { LVS_SINGLESEL }, exStyle = WS_EX_CLIENTEDGE, listEx = LVS_EX_DOUBLEBUFFER },
-  { flags = { AlwaysShowSelection = true }, set = { LVS_SHOWSELALWAYS }, exStyle = WS_EX_CLIENTEDGE,
+  { flags = {}, style = base + LVS_SINGLESEL, exStyle = WS_EX_CLIENTEDGE, listEx = LVS_EX_DOUBLEBUFFER },
+  { flags = { MultiSelect = true }, style = base, exStyle = WS_EX_CLIENTEDGE, listEx = LVS_EX_DOUBLEBUFFER },
+  { flags = { AlwaysShowSelection = true }, style = base + LVS_SINGLESEL + LVS_SHOWSELALWAYS,
+    exStyle = WS_EX_CLIENTEDGE, listEx = LVS_EX_DOUBLEBUFFER },
+  { flags = { NoSort = true }, style = base + LVS_SINGLESEL + LVS_NOSORTHEADER, exStyle = WS_EX_CLIENTEDGE,
     listEx = LVS_EX_DOUBLEBUFFER },
-  { flags = { NoSort = true }, set = { LVS_NOSORTHEADER }, exStyle = WS_EX_CLIENTEDGE, listEx = LVS_EX_DOUBLEBUFFER },
-  { flags = { BorderLess = true }, set = { LVS_SINGLESEL }, exStyle = 0, listEx = LVS_EX_DOUBLEBUFFER },
-  { flags = { GridLines = true, HeaderDragDrop = true, FullRowSelect = true }, exStyle = WS_EX_CLIENTEDGE,
+  { flags = { BorderLess = true }, style = base + LVS_SINGLESEL, exStyle = 0, listEx = LVS_EX_DOUBLEBUFFER },
+  { flags = { GridLines = true, HeaderDragDrop = true, FullRowSelect = true }, style = base + LVS_SINGLESEL,
+    exStyle = WS_EX_CLIENTEDGE,
     listEx = LVS_EX_DOUBLEBUFFER + LVS_EX_GRIDLINES + LVS_EX_HEADERDRAGDROP + LVS_EX_FULLROWSELECT },
+  { flags = { MultiSelect = true, AlwaysShowSelection = true, NoSort = true, BorderLess = true, GridLines = true },
+    style = base + LVS_SHOWSELALWAYS + LVS_NOSORTHEADER, exStyle = 0,
+    listEx = LVS_EX_DOUBLEBUFFER + LVS_EX_GRIDLINES },
 }
 
 T.case("flags give the window and list styles", function()
   for i, case in ipairs(styleCases) do
     local list = F.create(T, root, "*.*", case.flags)
     local style, exStyle = Host.Style(Host.ListView(list))
-    for _, bit in ipairs(case.set or {}) do T.truthy(has(style, bit), "case " .. i .. ": style bit " .. bit) end
-    for _, bit in ipairs(case.clear or {}) do T.truthy(not has(style, bit), "case " .. i .. ": no style bit " .. bit) end
-    T.eq(exStyle % 0x400 >= WS_EX_CLIENTEDGE and WS_EX_CLIENTEDGE or 0, case.exStyle, "case " .. i .. ": client edge")
+    T.eq(string.format("0x%08X", style), string.format("0x%08X", case.style), "case " .. i .. ": style")
+    T.eq(exStyle, case.exStyle, "case " .. i .. ": extended style")
     T.eq(Host.ListExStyle(list), case.listEx, "case " .. i .. ": extended list style")
   end
 end)

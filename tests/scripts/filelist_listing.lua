@@ -134,9 +134,31 @@ T.case("a list text is taken apart at its last backslash", function()
 end)
 
 T.case("a path without its final backslash names the parent folder and a pattern", function()
-  local list = F.create(T, root .. "A", "*.*")   -- the text is <root>A*.*
-  T.eq(Tovelgrid.GetPath(list), root)
-  T.same(F.names(list), { "..", "A", "b" })
+  -- path, pattern: the texts <root>A*.* and <root>A; a folder's name as pattern matches no file
+  for _, case in ipairs({ { root .. "A", "*.*" }, { root .. "A", "" }, { root:sub(1, -2), "" } }) do
+    local list = F.create(T, case[1], case[2])
+    local parent = case[1]:match("^(.*\\)")
+    T.eq(Tovelgrid.GetPath(list), parent, case[1] .. case[2])
+    if parent == root then T.same(F.names(list), { "..", "A", "b" }, case[1] .. case[2]) end
+    T.eq(#Host.Rows(list) > 0 and Host.Rows(list)[1].kind, F.ParentFolder, case[1] .. case[2] .. ": '..' first")
+  end
+end)
+
+T.case("sizes from 1 GiB on are rounded down, beyond 4 GiB too", function()
+  local big = Host.TempDir("filelist_listing-big")
+  local cases = {   -- sparse files
+    { "below.bin", 1073741823, "1048576 KB" }, { "exact.bin", 1073741824, "1048576 KB" },
+    { "above.bin", 1073741825, "1048576 KB" }, { "under4.bin", 4294967295, "4194303 KB" },
+    { "four.bin", 4294967296, "4194304 KB" }, { "five.bin", 5 * 1073741824, "5242880 KB" },
+  }
+  for _, case in ipairs(cases) do Host.WriteFile(big .. case[1], case[2]) end
+  local list = F.create(T, big, "*.*")
+  for _, case in ipairs(cases) do T.eq(F.row(list, case[1])[2], case[3], case[1]) end
+  Host.HeaderClick(list, 1)   -- Size ascending: the three 1048576 KB files compare equal
+  local names = F.names(list)
+  T.same({ names[1], names[5], names[6], names[7] }, { "..", "under4.bin", "four.bin", "five.bin" })
+  Host.Destroy(list)
+  Host.RemoveTree(big)
 end)
 
 T.case("any fill clears the selection", function()

@@ -158,6 +158,22 @@ TEST(ListingRows, CellTextsByColumnKind)
             << "row " << c.row << " kind " << int(c.kind);
 }
 
+TEST(ListingRows, DriveAndDocumentsRowsHaveOnlyTheirName)
+{
+    ListingRows rows;
+    Fill(rows, {{"Local Disk (C:)", 2, 0, 0, DirectoryAttribute}, {"Documents", MyDocuments, 0, 0, DirectoryAttribute}});
+    char scratch[PathBufferSize];
+    const char* names[] = {"Local Disk (C:)", "Documents"};
+    const std::uint8_t empty[] = {ColumnSize, ColumnType, ColumnAttributes, ColumnCustom};
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
+        EXPECT_STREQ(ListingCellText(rows, rows.RowInOrder(i), ColumnName, nullptr, scratch, sizeof scratch), names[i]);
+        for (std::uint8_t kind : empty)
+            EXPECT_STREQ(ListingCellText(rows, rows.RowInOrder(i), kind, nullptr, scratch, sizeof scratch), "")
+                << names[i] << " kind " << int(kind);
+        EXPECT_FALSE(IsListedEntry(rows.RowInOrder(i))) << "no date texts for " << names[i];
+    }
+}
+
 TEST(ListingRows, TypeNamesFromTheCachePoolStayValidWhenThePoolMoves)
 {
     char pool[] = "\0txt file\0doc file";
