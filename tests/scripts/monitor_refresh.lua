@@ -24,14 +24,18 @@ end
 
 -- True when the list is refreshed after a file is written into folder (the list has a row
 -- selected, which a refresh selects again).
-local function refreshesAfterChangeIn(list, folder, name)
+local function refreshesAfter(list, change)
   Host.Select(list, { 0 }, 0)
   Host.Pump(50)
   Host.PageMessages()
-  Host.WriteFile(folder .. name, 1)
+  change()
   local seen = 0
   Host.PumpUntil(function() seen = seen + selectionCommands(list); return seen > 0 end, 1000)
   return seen > 0
+end
+
+local function refreshesAfterChangeIn(list, folder, name)
+  return refreshesAfter(list, function() Host.WriteFile(folder .. name, 1) end)
 end
 
 local function fileNames(list)
@@ -67,6 +71,39 @@ T.case("created, renamed, resized and deleted files show up with the same sort a
   T.truthy(Host.PumpUntil(lacks(list, "big.txt"), Wait), "a deleted file goes")
   T.eq(Host.Rows(list)[1][1], "..")
   T.truthy(T.rowOf(list, "Sub"), "folders stay listed")
+end)
+
+T.case("folders created, renamed and deleted show up; the watch follows navigation and the pattern", function()
+  local folder = T.fixture({ ["a.txt"] = 1, Sub = { ["in.txt"] = 1 } })
+  local list = F.create(T, folder, "*.txt")
+  local steps = {
+    { "a created folder appears", function() Host.MakeDir(folder .. "New") end, shows(list, "New") },
+    { "a renamed folder appears under its new name", function() Host.Rename(folder .. "New", folder .. "Moved") end,
+      function() return T.rowOf(list, "Moved") and not T.rowOf(list, "New") end },
+    { "a deleted folder goes", function() Host.Remove(folder .. "Moved") end, lacks(list, "Moved") },
+  }
+  for _, step in ipairs(steps) do
+    step[2]()
+    T.truthy(Host.PumpUntil(step[3], Wait), step[1])
+  end
+  -- { what, a step before (not timed), the change, whether the list is refreshed }, in this order
+  local function open(name) return function() Host.DoubleClick(list, T.rowOf(list, name)) end end
+  local function write(path) return function() Host.WriteFile(folder .. path, 1) end end
+  local changes = {
+    { "a change inside a sub-folder", nil, write("Sub\\deep.txt"), false },
+    { "a change in the folder opened", open("Sub"), write("Sub\\b.txt"), true },
+    { "a change in the folder shown before", nil, write("b.txt"), false },
+    { "a change after going back up", open(".."), write("c.txt"), true },
+  }
+  for _, change in ipairs(changes) do
+    if change[2] then change[2]() end
+    T.eq(refreshesAfter(list, change[3]), change[4], change[1])
+  end
+  T.eq(Tovelgrid.GetPath(list), folder)
+  Tovelgrid.SetPattern(list, "*.log")
+  Host.WriteFile(folder .. "d.log", 1)
+  T.truthy(Host.PumpUntil(shows(list, "d.log"), Wait), "a refresh lists with the new pattern")
+  T.eq(T.rowOf(list, "c.txt"), nil, "and not with the old one")
 end)
 
 T.case("a refresh keeps the selected rows, the focused row and the top row", function()

@@ -126,12 +126,19 @@ T.case("with three rows selected the first selected row is opened", function()
   T.eq(Tovelgrid.GetPath(list), root .. first .. "\\", "double-click on the third")
 end)
 
-T.case("an empty-space double-click opens nothing and reports 768", function()
+T.case("with no row selected nothing opens and the report is 768", function()
   local list = F.create(T, root, "*.*")
-  Host.PageMessages()
-  Host.DoubleClick(list, -1)
-  T.eq(Tovelgrid.GetPath(list), root)
-  T.same(reports(), { 0, Opened })
+  local ways = {
+    { "an empty-space double-click", function() Host.DoubleClick(list, -1) end, { 0, Opened } },
+    { "Return on a focused row that is not selected", function()
+        Host.Select(list, {}, 1); Host.Key(list, VK_RETURN) end, { Opened } },
+  }
+  for _, way in ipairs(ways) do
+    Host.PageMessages()
+    way[2]()
+    T.eq(Tovelgrid.GetPath(list), root, way[1])
+    T.same(reports(), way[3], way[1])
+  end
 end)
 
 T.case("Backspace does not go up a folder", function()
