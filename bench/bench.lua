@@ -17,12 +17,7 @@ local batches = {
   { prefix = "img", size = 2049 }, { prefix = "Note", size = 3073 },
 }
 
-local function median(values)
-  local sorted = {}
-  for i, v in ipairs(values) do sorted[i] = v end
-  table.sort(sorted)
-  return sorted[math.floor((#sorted + 1) / 2)]
-end
+local median = dofile(SCRIPT_DIR .. "/_stats.lua").median
 
 local function timed(fn)
   local start = Host.Clock()

@@ -12,12 +12,7 @@ local runs = quick and 1 or 3
 local WM_COMMAND, SelectionChanged, FolderChangedMessage = 0x111, 0x3000000, 0x3340
 local extensions = { "txt", "log", "dat", "cpp", "h" }
 
-local function median(values)
-  local sorted = {}
-  for i, v in ipairs(values) do sorted[i] = v end
-  table.sort(sorted)
-  return sorted[math.floor((#sorted + 1) / 2)]
-end
+local median = dofile(SCRIPT_DIR .. "/_stats.lua").median
 
 -- With row 0 selected every fill ends by selecting it again, one selection change each: the
 -- changes counted, divided by those of a single refresh, give the fills.

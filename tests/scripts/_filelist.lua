@@ -26,6 +26,15 @@ function F.names(object)
   return out
 end
 
+-- The names of the file rows, in row order.
+function F.fileNames(object)
+  local out = {}
+  for _, row in ipairs(Host.Rows(object)) do
+    if row.kind == F.File then out[#out + 1] = row[1] end
+  end
+  return out
+end
+
 -- The row whose first cell is name, or nil.
 function F.row(object, name)
   for _, row in ipairs(Host.Rows(object)) do

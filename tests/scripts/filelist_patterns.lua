@@ -6,13 +6,7 @@ local F = dofile(SCRIPT_DIR .. "/_filelist.lua")
 local root = T.fixture({ sub = {}, ["a.txt"] = 1, ["b.TXT"] = 2, ["c.log"] = 3, ["d.doc"] = 4, ["e.log"] = 5 })
 
 -- The file names of a list, and the classes of its rows in order ("..", "folder", ".txt" ...).
-local function files(list)
-  local out = {}
-  for _, row in ipairs(Host.Rows(list)) do
-    if row.kind == F.File then out[#out + 1] = row[1] end
-  end
-  return out
-end
+local files = F.fileNames
 
 local function sorted(names)
   table.sort(names, function(a, b) return a:lower() < b:lower() end)

@@ -38,13 +38,7 @@ local function refreshesAfterChangeIn(list, folder, name)
   return refreshesAfter(list, function() Host.WriteFile(folder .. name, 1) end)
 end
 
-local function fileNames(list)
-  local out = {}
-  for _, row in ipairs(Host.Rows(list)) do
-    if row.kind == F.File then out[#out + 1] = row[1] end
-  end
-  return out
-end
+local fileNames = F.fileNames
 
 T.case("created, renamed, resized and deleted files show up with the same sort and pattern", function()
   local folder = T.fixture({ ["small.txt"] = 10, ["big.txt"] = 4000, ["skip.log"] = 1, Sub = {} })
