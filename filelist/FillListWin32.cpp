@@ -282,17 +282,6 @@ void InsertRows(HWND list, const ListingRows& rows, const ControlRecord& record)
 }
 
 // SEM_FAILCRITICALERRORS for the scope; the mode in force before comes back afterwards.
-class ErrorModeScope {
-public:
-    ErrorModeScope() : previous(SetErrorMode(SEM_FAILCRITICALERRORS)) { SetErrorMode(previous | SEM_FAILCRITICALERRORS); }
-    ErrorModeScope(const ErrorModeScope&) = delete;
-    ErrorModeScope& operator=(const ErrorModeScope&) = delete;
-    ~ErrorModeScope() { SetErrorMode(previous); }
-
-private:
-    UINT previous;
-};
-
 void CopyText(char* target, const char* source)
 {
     std::size_t length = strnlen(source, MaxPathLength);

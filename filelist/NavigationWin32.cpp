@@ -20,8 +20,7 @@ void OpenDrive(ControlSlot* slot, std::int32_t drive)
     ControlRecord* record = RecordOf(slot);
     char root[4];
     DriveRootText(drive, root);
-    UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS);   // no system box for an empty drive
-    SetErrorMode(previousMode | SEM_FAILCRITICALERRORS);
+    ErrorModeScope errorMode;
     DWORD sectors, bytes, freeClusters, clusters;
     bool succeeded = GetDiskFreeSpaceA(root, &sectors, &bytes, &freeClusters, &clusters) != FALSE;
     DWORD error = succeeded ? 0 : GetLastError();
@@ -35,7 +34,6 @@ void OpenDrive(ControlSlot* slot, std::int32_t drive)
     case DriveAnswer::Nothing:
         break;
     }
-    SetErrorMode(previousMode);
 }
 
 void OpenRow(ControlSlot* slot, std::int32_t kind, const char* name)

@@ -111,6 +111,19 @@ private:
 
 // Repainting of a window off for the scope (WM_SETREDRAW); on again afterwards and the whole
 // window invalidated, so the changes made meanwhile are painted once.
+// Adds SEM_FAILCRITICALERRORS (no system box for a drive without a medium) for a scope and puts
+// back the mode that was in force before.
+class ErrorModeScope {
+public:
+    ErrorModeScope() : previous(SetErrorMode(SEM_FAILCRITICALERRORS)) { SetErrorMode(previous | SEM_FAILCRITICALERRORS); }
+    ErrorModeScope(const ErrorModeScope&) = delete;
+    ErrorModeScope& operator=(const ErrorModeScope&) = delete;
+    ~ErrorModeScope() { SetErrorMode(previous); }
+
+private:
+    UINT previous;
+};
+
 class PaintingSuspended {
 public:
     explicit PaintingSuspended(HWND w) : window(w) { SendMessageA(window, WM_SETREDRAW, FALSE, 0); }
