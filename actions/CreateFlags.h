@@ -1,7 +1,7 @@
 // The flag table of Tovelgrid.Create: keys read in a fixed order, only boolean true counts.
 #pragma once
 #include <cstdint>
-#include "plugin/LuaApi.h"
+#include "core/LuaApi.h"
 
 // Value of table[key] at stack index tableIndex: true only for the boolean true. Leaves the
 // stack as it found it.

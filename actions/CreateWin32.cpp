@@ -4,15 +4,13 @@
 #include "actions/CreateFlags.h"
 #include "actions/HeapTextWin32.h"
 #include "actions/HostObject.h"
-#include "actions/InstanceLookupWin32.h"
-#include "actions/ScriptFrame.h"
+#include "core/InstanceLookupWin32.h"
+#include "core/ScriptFrame.h"
 #include "actions/ScriptFunctions.h"
-#include "events/ContainerEventsWin32.h"
-#include "events/DroppedFiles.h"
-#include "events/HostResizeWin32.h"
-#include "events/InstanceProperties.h"
+#include "events/InstanceEventsWin32.h"
 #include "filelist/FileListWin32.h"
 #include "winlib/ModuleWin32.h"
+#include "winlib/ContainerWin32.h"
 #include "winlib/WindowLibraryWin32.h"
 
 namespace {
@@ -27,45 +25,6 @@ struct CreateRequest {
     std::uint32_t flags;
     HWND host;
 };
-
-void SetNumberProperty(HWND window, const char* name, std::int32_t number)
-{
-    SetPropA(window, name, reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(number)));
-}
-
-// A host that already holds an instance keeps HostResizeProc (installed once) and loses the
-// earlier container, whose own procedure then dismantles that instance.
-void RemoveEarlierInstance(HWND host)
-{
-    auto container = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(GetPropA(host, HostContainerProperty)));
-    if (IsLiveControl(container) && ControlKind(container) == ContainerKind) {
-        HWND window = ControlWindow(container);
-        if (GetParent(window) == host)
-            DestroyWindow(window);
-    }
-}
-
-void WireHost(HWND host, std::int32_t list, std::int32_t container)
-{
-    if (GetPropA(host, OldHostResizeProcProperty))
-        RemoveEarlierInstance(host);
-    SetNumberProperty(host, HostExplorerProperty, list);
-    SetNumberProperty(host, HostContainerProperty, container);
-    HookHostWindow(host);
-}
-
-void WireContainer(HWND window, const CreateRequest& request, char* nameCopy, std::int32_t list,
-                   std::int32_t container)
-{
-    auto previous = reinterpret_cast<WNDPROC>(static_cast<LONG_PTR>(
-        SetWindowLongA(window, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(ContainerEventProc)))));
-    SetPropA(window, OldContainerProcProperty, reinterpret_cast<HANDLE>(previous));
-    RememberContainerProc(window, previous);
-    SetPropA(window, ObjectNameProperty, nameCopy);
-    SetPropA(window, LuaStateProperty, request.L);
-    SetNumberProperty(window, ExplorerProperty, list);
-    SetNumberProperty(window, ContainerProperty, container);
-}
 
 // The creation steps between the script's checks and its result; no Lua calls. Returns the
 // error code to report (0 for none) and sets *created.
@@ -95,8 +54,7 @@ int CreateInstance(const CreateRequest& request, bool* created)
         return CouldNotCreateError;
     }
     HWND window = ControlWindow(container);
-    WireHost(request.host, list, container);
-    WireContainer(window, request, nameCopy, list, container);
+    AttachInstanceEvents(request.host, window, request.L, nameCopy, list, container);
     SetParent(window, request.host);
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW);
     bool recorded = AddInstance(list, request.objectName, container);
@@ -127,19 +85,4 @@ extern "C" int Tovelgrid_Create(lua_State* L) noexcept
         SetHostLastError(L, error);
     lua_pushboolean(L, created);
     return 1;
-}
-
-void ScriptFunctionsShutdown()
-{
-    // The host's windows outlive the module: none may keep a procedure of it.
-    UnhookHostWindows();
-    while (const InstanceRecord* record = FirstInstance()) {
-        std::int32_t list = record->listControl;
-        std::int32_t container = record->container;
-        if (IsLiveControl(container))
-            DestroyWindow(ControlWindow(container));   // its procedure removes the record
-        RemoveInstance(list);
-    }
-    ReleaseInstances();
-    ReleaseDroppedFiles();
 }

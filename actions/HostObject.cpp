@@ -2,7 +2,7 @@
 // script services. Runs on the thread that runs the scripts.
 #include "actions/HostObject.h"
 #include "actions/NumberRounding.h"
-#include "plugin/HostServices.h"
+#include "core/HostServices.h"
 
 namespace {
 // Calls the service on top of the stack with the object name; pops the answer and returns it

@@ -3,7 +3,7 @@
 // both leave the Lua stack as they found it.
 #pragma once
 #include <cstdint>
-#include "plugin/LuaApi.h"
+#include "core/LuaApi.h"
 
 constexpr int ListBoxObjectType = 9;
 constexpr int NoHostObject = -1;

@@ -1,9 +1,9 @@
 // The eight query and setter actions: each finds its instance by host object name and works
 // on the file list through the by-number control functions. Runs on the script thread.
-#include "actions/InstanceLookupWin32.h"
+#include "core/InstanceLookupWin32.h"
 #include "actions/NumberRounding.h"
-#include "actions/PathFolderPart.h"
-#include "actions/ScriptFrame.h"
+#include "filelist/PathFolderPart.h"
+#include "core/ScriptFrame.h"
 #include "actions/ScriptFunctions.h"
 #include "filelist/ControlRecord.h"
 #include "actions/HeapTextWin32.h"

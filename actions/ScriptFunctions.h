@@ -1,6 +1,6 @@
 // The ten script functions, registered in the Tovelgrid table and exported undecorated.
 #pragma once
-#include "plugin/LuaApi.h"
+#include "core/LuaApi.h"
 
 extern "C" {
 int Tovelgrid_Create(lua_State* L) noexcept;
@@ -15,5 +15,3 @@ int Tovelgrid_SetCallback(lua_State* L) noexcept;
 int Tovelgrid_SetDropFiles(lua_State* L) noexcept;
 }
 
-// Process detach: releases the instance registry and the dropped-file list.
-void ScriptFunctionsShutdown();

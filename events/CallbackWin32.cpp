@@ -1,12 +1,10 @@
 // The script callback: SetCallback, protected delivery of events, the error box and the modal
 // message box. Runs on the thread that owns the windows and runs the scripts.
 #include "events/CallbackWin32.h"
-#include "actions/InstanceLookupWin32.h"
-#include "actions/ScriptFrame.h"
-#include "actions/ScriptFunctions.h"
+#include "core/InstanceLookupWin32.h"
 #include "events/CallbackError.h"
 #include "events/CallbackLookup.h"
-#include "events/InstanceProperties.h"
+#include "core/InstanceProperties.h"
 #include "winlib/ModuleWin32.h"
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +55,8 @@ void EnableBoxWindows(DWORD thread, unsigned box)
     disabledCount = kept;
 }
 
+}
+
 // Stores a copy of callbackName on the instance's container; the old copy is released only
 // once the new one is in place, so without memory the old callback stays in force.
 void StoreCallbackName(const char* objectName, const char* callbackName)
@@ -74,7 +74,6 @@ void StoreCallbackName(const char* objectName, const char* callbackName)
         return;
     }
     ModuleFree(old);
-}
 }
 
 int ModalMessageBox(const char* caption, const char* text, UINT type)
@@ -136,22 +135,4 @@ void InvokeCallback(lua_State* L, const char* callbackName, const char* objectNa
     lua_pushstring(L, argument ? argument : "");
     lua_pcall(L, 4, 0, 0);   // fails only when the lookup raised: the event is dropped
     lua_settop(L, top);
-}
-
-extern "C" int Tovelgrid_SetCallback(lua_State* L) noexcept
-{
-    ResetHostLastError(L);
-    CheckArgCount(L, 2);
-    const char* objectName = CheckStringArg(L, 1);
-    const char* callbackName = CheckStringArg(L, 2);
-    if (!LiveListControl(objectName)) {
-        SetHostLastError(L, ObjectNotFoundError);
-        return 0;
-    }
-    LookUpCallback(L, callbackName);   // may run metamethods; the instance is looked up again below
-    if (lua_type(L, -1) == LUA_TFUNCTION)
-        StoreCallbackName(objectName, callbackName);
-    else
-        ModalMessageBox("Error", "callback not found", MB_OK);
-    return 0;
 }

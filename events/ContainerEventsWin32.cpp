@@ -5,17 +5,18 @@
 // The container also sees one notification per row inserted or deleted during a fill: a
 // message is first classified, and only an event reads the instance's properties.
 #include "events/ContainerEventsWin32.h"
-#include "actions/InstanceLookupWin32.h"
+#include "core/InstanceLookupWin32.h"
 #include "events/CallbackWin32.h"
 #include "events/DroppedFiles.h"
 #include "events/DroppedFilesWin32.h"
 #include "events/EventTable.h"
 #include "events/HostResizeWin32.h"
-#include "events/InstanceProperties.h"
+#include "core/InstanceProperties.h"
 #include "events/ProcedureTable.h"
 #include "events/SelectedItemPath.h"
 #include "filelist/ControlRecord.h"
 #include "winlib/ModuleWin32.h"
+#include "winlib/SubclassWin32.h"
 #include <commctrl.h>
 
 namespace {
@@ -26,14 +27,12 @@ WNDPROC PreviousProcedure(HWND window)
     std::uintptr_t remembered = RememberedProcedure(containerProcedures, reinterpret_cast<std::uintptr_t>(window));
     if (remembered)
         return reinterpret_cast<WNDPROC>(remembered);
-    return reinterpret_cast<WNDPROC>(GetPropA(window, OldContainerProcProperty));
+    return KeptProcedure(window, OldContainerProcProperty);
 }
 
 LRESULT CallPrevious(WNDPROC previous, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!previous || previous == ContainerEventProc)
-        return DefWindowProcA(window, message, wParam, lParam);
-    return CallWindowProcA(previous, window, message, wParam, lParam);
+    return CallPreviousProcedure(previous, ContainerEventProc, window, message, wParam, lParam);
 }
 
 lua_State* InstanceState(HWND window) { return static_cast<lua_State*>(GetPropA(window, LuaStateProperty)); }
@@ -157,8 +156,9 @@ void DismantleInstance(HWND window)
 }
 }
 
-void RememberContainerProc(HWND window, WNDPROC previous)
+void HookContainerWindow(HWND window)
 {
+    WNDPROC previous = InstallProcedure(window, ContainerEventProc, OldContainerProcProperty);
     RememberProcedure(containerProcedures, reinterpret_cast<std::uintptr_t>(window),
                       reinterpret_cast<std::uintptr_t>(previous));
 }

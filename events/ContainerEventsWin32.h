@@ -8,6 +8,7 @@
 LRESULT CALLBACK ContainerEventProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Full path of the list's first selected row; "" when none is selected.
 void SelectedItemPath(std::int32_t listControl, char* out, std::size_t outSize);
-// Remembers the procedure that ContainerEventProc replaced on window (also kept in the
-// "OldContainerProc" property, which stays the fallback).
-void RememberContainerProc(HWND window, WNDPROC previous);
+// Installs ContainerEventProc on window; the procedure it replaced is kept in memory and in the
+// "OldContainerProc" property, which stays the fallback and is left for the window's last
+// messages.
+void HookContainerWindow(HWND window);

@@ -1,7 +1,7 @@
 // Composing the selected row's path: files are folder + name; folders, "..", drives and the
 // documents row get their own folder text ending with exactly one backslash.
 #include "events/SelectedItemPath.h"
-#include "actions/PathFolderPart.h"
+#include "filelist/PathFolderPart.h"
 #include "filelist/ControlRecord.h"
 #include <cstring>
 #include <string_view>

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+constexpr std::int32_t FileListKind = 23;       // the kind number of the window library's control
 constexpr std::int32_t PathBufferSize = 260;   // 259 characters and the NUL
 constexpr std::int32_t MaxColumns = 200;
 
@@ -48,7 +49,6 @@ constexpr std::int32_t ItemStateSelected = 4;
 
 struct ControlRecord {
     std::uintptr_t listWindow;      // HWND
-    std::int32_t controlNumber;
     std::uint32_t flags;
     char folder[PathBufferSize];    // ends with a backslash; empty = the drive list
     char pattern[PathBufferSize];   // sub-patterns separated by ';'
@@ -59,4 +59,6 @@ struct ControlRecord {
     std::uint8_t columnKinds[MaxColumns];
     std::int32_t sortDirection;     // 0 unsorted, 1 ascending, -1 descending
     std::int32_t sortColumn;
+    std::int32_t lineColour;        // custom grid lines; -1 = none
+    bool quietItemChanges;          // while a sort moves the rows: no selection-change reports
 };

@@ -154,6 +154,7 @@ void FileListInit()
     }
 
     FillListOperations(&ListOperations);
+    RouteBySender(FolderChangedMessage);
     listModuleReady = true;
 }
 
@@ -225,11 +226,11 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
         listStyle |= LVS_EX_FULLROWSELECT;
     SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, listStyle, listStyle);
 
-    slot->textColour = slot->backColour = slot->lineColour = -1;
+    slot->textColour = slot->backColour = -1;
+    record->lineColour = -1;
     slot->controlRecord = record;
     record->listWindow = reinterpret_cast<std::uintptr_t>(list);
     record->flags = flags;
-    record->controlNumber = number;
     if (flags & AutoSort) {
         record->sortColumn = 0;
         record->sortDirection = 1;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include "filelist/FileListStateWin32.h"
 #include "filelist/FileListWin32.h"
+#include "filelist/MonitorWin32.h"
 #include "filelist/NavigationRules.h"
 #include "filelist/NavigationWin32.h"
 #include "filelist/SortListWin32.h"
@@ -50,7 +51,8 @@ std::intptr_t OnNotify(ControlSlot* slot, const NMHDR* header)
         ReportControlEvent(list, EventBeginDrag);
         return NotHandled;
     case LVN_ITEMCHANGED:
-        ReportSelectionChange(list);
+        if (!RecordOf(slot)->quietItemChanges)
+            ReportSelectionChange(list);
         return NotHandled;
     case NM_CUSTOMDRAW:
         return CustomDraw(slot, reinterpret_cast<const NMCUSTOMDRAW*>(header));

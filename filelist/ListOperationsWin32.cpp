@@ -10,11 +10,6 @@
 
 namespace {
 
-constexpr std::int32_t DisplayMode = 2;   // the one attribute of a control
-constexpr std::int32_t ColumnWidth = 1;   // the one attribute of a column
-constexpr std::int32_t TextColour = 1;
-constexpr std::int32_t BackgroundColour = 2;
-constexpr std::int32_t LineColour = 3;
 constexpr DWORD ViewBits = LVS_TYPEMASK;  // the low two bits of the style
 
 void CopyOut(const char* text, char* out, std::size_t outSize)
@@ -182,14 +177,14 @@ std::int32_t ModeOfViewStyle(DWORD style)
 
 std::int32_t ListGetAttribute(ControlSlot* slot, std::int32_t attribute)
 {
-    if (attribute != DisplayMode)
+    if (attribute != DisplayModeAttribute)
         return 0;
     return ModeOfViewStyle(static_cast<DWORD>(GetWindowLongPtrA(ListWindowOf(slot), GWL_STYLE)));
 }
 
 void ListSetAttribute(ControlSlot* slot, std::int32_t attribute, std::int32_t value)
 {
-    if (attribute != DisplayMode)
+    if (attribute != DisplayModeAttribute)
         return;
     HWND list = ListWindowOf(slot);
     auto style = static_cast<DWORD>(GetWindowLongPtrA(list, GWL_STYLE));
@@ -199,7 +194,7 @@ void ListSetAttribute(ControlSlot* slot, std::int32_t attribute, std::int32_t va
 
 std::int32_t ListGetItemAttribute(ControlSlot* slot, std::int32_t, std::int32_t attribute, std::int32_t column)
 {
-    if (attribute != ColumnWidth)
+    if (attribute != ColumnWidthAttribute)
         return 0;
     return static_cast<std::int32_t>(Send(slot, LVM_GETCOLUMNWIDTH, column, 0));
 }
@@ -207,7 +202,7 @@ std::int32_t ListGetItemAttribute(ControlSlot* slot, std::int32_t, std::int32_t 
 void ListSetItemAttribute(ControlSlot* slot, std::int32_t, std::int32_t attribute, std::int32_t value,
                           std::int32_t column)
 {
-    if (attribute == ColumnWidth)
+    if (attribute == ColumnWidthAttribute)
         Send(slot, LVM_SETCOLUMNWIDTH, column, MAKELPARAM(value & 0xFFFF, 0));
 }
 
@@ -222,7 +217,7 @@ void ListSetColour(ControlSlot* slot, std::int32_t kind, std::int32_t colour)
         Send(slot, LVM_SETBKCOLOR, 0, shown);
         slot->backColour = colour;
     } else if (kind == LineColour) {
-        slot->lineColour = colour;   // -1: no line painting
+        RecordOf(slot)->lineColour = colour;   // -1: no line painting
     }
     RedrawWindow(ListWindowOf(slot), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_INTERNALPAINT | RDW_FRAME);
 }
@@ -235,7 +230,7 @@ std::int32_t ListGetColour(ControlSlot* slot, std::int32_t kind)
     case BackgroundColour:
         return slot->backColour;
     case LineColour:
-        return slot->lineColour;
+        return RecordOf(slot)->lineColour;
     default:
         return -1;
     }

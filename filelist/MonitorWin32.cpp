@@ -12,7 +12,6 @@
 #include "filelist/MonitorWin32.h"
 
 #include "filelist/MonitorProtocol.h"
-#include "winlib/ControlSlot.h"
 #include "winlib/HandlesWin32.h"
 #include "winlib/ModuleWin32.h"
 

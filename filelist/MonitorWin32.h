@@ -3,6 +3,10 @@
 // Each thread serves up to 63 lists; more threads are started as more lists are watched.
 #pragma once
 #include <windows.h>
+#include <cstdint>
+
+// Posted to a watched list's parent; lParam is the list window.
+constexpr std::uint32_t FolderChangedMessage = 0x3340;
 
 // Once per module (later calls return at once), on the user-interface thread.
 void StartMonitor();

@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// Posted to the event window (the first ancestor with a window number, or the outermost one);
+// wParam is the list's control number, lParam one of the codes below.
+constexpr std::uint32_t ControlEventMessage = 0x332F;
+
 // Codes of ControlEventMessage.
 constexpr std::int32_t EventLeftClick = 0;
 constexpr std::int32_t EventRightClick = 1;

@@ -151,11 +151,11 @@ std::intptr_t CustomDraw(ControlSlot* slot, const NMCUSTOMDRAW* draw)
     case CDDS_PREPAINT: {
         auto style = static_cast<std::uint32_t>(GetWindowLongPtrA(list, GWL_STYLE));
         auto extended = static_cast<std::uint32_t>(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
-        return WantsLineGrid(IsWindowEnabled(list) != FALSE, slot->lineColour, style, extended) ? CDRF_NOTIFYPOSTPAINT
+        return WantsLineGrid(IsWindowEnabled(list) != FALSE, RecordOf(slot)->lineColour, style, extended) ? CDRF_NOTIFYPOSTPAINT
                                                                                                : CDRF_DODEFAULT;
     }
     case CDDS_POSTPAINT:
-        PaintLineGrid(list, draw->hdc, static_cast<COLORREF>(slot->lineColour));
+        PaintLineGrid(list, draw->hdc, static_cast<COLORREF>(RecordOf(slot)->lineColour));
         return 0;
     default:
         return NotHandled;

@@ -5,6 +5,7 @@
 
 #include "filelist/FileListStateWin32.h"
 #include "filelist/FileListWin32.h"
+#include "filelist/MonitorWin32.h"
 #include "filelist/NameSet.h"
 #include "filelist/NavigationWin32.h"
 

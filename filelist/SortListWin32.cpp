@@ -58,50 +58,6 @@ private:
     HWND list;
 };
 
-// While the rows' data values are swapped for ranks, the list's item-change
-// notifications report nothing that changed for anyone (no state, no selection) and carry
-// values that are not ItemKinds: they are kept from the container and the procedures behind it.
-HWND quietList = nullptr;
-WNDPROC quietPrevious = nullptr;
-
-LRESULT CALLBACK QuietContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NOTIFY) {
-        const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header && header->hwndFrom == quietList &&
-            (header->code == LVN_ITEMCHANGING || header->code == LVN_ITEMCHANGED))
-            return 0;
-    }
-    return CallWindowProcA(quietPrevious, window, message, wParam, lParam);
-}
-
-class QuietItemChanges {
-public:
-    explicit QuietItemChanges(HWND list) : container(GetParent(list))
-    {
-        if (!container || quietList)
-            return;
-        quietList = list;
-        quietPrevious = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(container, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(QuietContainerProc)));
-        if (!quietPrevious)
-            quietList = nullptr;
-    }
-    QuietItemChanges(const QuietItemChanges&) = delete;
-    QuietItemChanges& operator=(const QuietItemChanges&) = delete;
-    ~QuietItemChanges()
-    {
-        if (!quietList)
-            return;
-        SetWindowLongPtrA(container, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(quietPrevious));
-        quietList = nullptr;
-        quietPrevious = nullptr;
-    }
-
-private:
-    HWND container;
-};
-
 // The rows carry their final ranks while the list view's sort moves them.
 int CALLBACK RankOrder(LPARAM a, LPARAM b, LPARAM)
 {
@@ -306,17 +262,21 @@ void SortList(ControlRecord* record)
     for (int rank = 0; rank < count; ++rank)
         order[rank]->key = static_cast<std::uint64_t>(rank);
     RedrawOff redraw(list);
-    QuietItemChanges quiet(list);
-    for (int row = 0; row < count; ++row) {
+    // The rows' item-change notices while their data values are ranks report nothing that
+    // changed for anyone (no state, no selection).
+    record->quietItemChanges = true;
+    bool moved = true;
+    for (int row = 0; row < count && moved; ++row) {
         if (!SetRowData(list, row, static_cast<LPARAM>(keys[row].key))) {
             for (int done = 0; done < row; ++done)   // the order is unchanged so far
                 SetRowData(list, done, keys[done].kind);
-            return;
+            moved = false;
         }
     }
-    if (SendMessageA(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(RankOrder)))
+    if (moved && SendMessageA(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(RankOrder)))
         RestoreRowKinds(list, order, count);
-    else
+    else if (moved)
         for (int row = 0; row < count; ++row)
             SetRowData(list, row, keys[row].kind);
+    record->quietItemChanges = false;
 }

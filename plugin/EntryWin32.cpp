@@ -1,7 +1,8 @@
 // The module entry point: start-up at process attach, shutdown at process detach. Runs under
 // the loader lock, so nothing here waits for another thread.
 #include <windows.h>
-#include "actions/ScriptFunctions.h"
+#include "core/InstanceRegistry.h"
+#include "events/InstanceEventsWin32.h"
 #include "filelist/FileListWin32.h"
 #include "plugin/ModuleTextsWin32.h"
 #include "winlib/ModuleWin32.h"
@@ -17,9 +18,10 @@ void Startup()
 
 void Shutdown()
 {
-    FileListShutdown();           // first: the monitor threads go, so no later step waits on them
-    ScriptFunctionsShutdown();    // host windows get their procedures back; instances go
-    WindowLibraryShutdown();
+    FileListShutdown();       // first: the monitor threads go, so no later step waits on them
+    EventsShutdown();         // host windows get their procedures back; instances are dismantled
+    ReleaseInstances();       // records that no window removed
+    WindowLibraryShutdown();  // the library's remaining windows, its registries
     DestroyModuleHeap();
 }
 }

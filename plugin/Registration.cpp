@@ -1,7 +1,7 @@
 // Registration into a host Lua state: a fresh global Tovelgrid table with the script
 // functions, the error messages in _tblErrorMessages and the display-mode globals.
 #include "plugin/Registration.h"
-#include "actions/ScriptFrame.h"
+#include "core/ScriptFrame.h"
 
 const char* const ScriptFunctionNames[ScriptFunctionCount] = {
     "Create",

@@ -1,6 +1,6 @@
 // Making the plugin known to a Lua state: the Tovelgrid table, error messages, constants.
 #pragma once
-#include "plugin/LuaApi.h"
+#include "core/LuaApi.h"
 
 constexpr int ScriptFunctionCount = 10;
 // Keys of the Tovelgrid table in registration order.

@@ -1,6 +1,7 @@
 // The container window kind: its operation table, its window class and procedure, and
 // CreateContainer. Runs on the thread that owns the windows.
 #include "winlib/ContainerWin32.h"
+#include "winlib/ControlSlot.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/WindowLibraryWin32.h"
 
@@ -8,7 +9,6 @@ namespace {
 
 constexpr char ContainerClassName[] = "TovelgridContainer";
 constexpr int BrushOffset = 0;   // the one extra window value: an optional background brush
-constexpr std::int32_t BackgroundColour = 2;
 
 ControlOperations containerOperations;
 bool containerClassRegistered = false;

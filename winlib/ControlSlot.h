@@ -9,13 +9,15 @@ using WindowRef = std::uintptr_t;
 // What a control's HandleMessage answers when a message is not its business.
 constexpr std::intptr_t NotHandled = static_cast<std::intptr_t>(static_cast<std::int32_t>(0xD0D0D0D1u));
 
-constexpr std::int32_t FileListKind = 23;
-constexpr std::int32_t ContainerKind = 11;
 constexpr std::int32_t AnyControlNumber = -1;
 constexpr std::int32_t KeepValue = -65535;   // ResizeControl: keep this coordinate
 
-constexpr std::uint32_t FolderChangedMessage = 0x3340;   // monitor -> list's parent, lParam = list window
-constexpr std::uint32_t ControlEventMessage = 0x332F;
+// Codes of the operation table's attributes and colours, the same for every kind.
+constexpr std::int32_t ColumnWidthAttribute = 1;   // SetItemAttribute / GetItemAttribute
+constexpr std::int32_t DisplayModeAttribute = 2;   // SetAttribute / GetAttribute
+constexpr std::int32_t TextColour = 1;             // SetColour / GetColour
+constexpr std::int32_t BackgroundColour = 2;
+constexpr std::int32_t LineColour = 3;
 
 struct ControlSlot;
 
@@ -60,6 +62,5 @@ struct ControlSlot {
     void* controlRecord;        // the kind's own record (ControlRecord for a file list)
     std::int32_t textColour;    // -1 = default
     std::int32_t backColour;    // -1 = default
-    std::int32_t lineColour;    // -1 = none
     std::int32_t number;        // the control's number, as AttachControl returned it
 };

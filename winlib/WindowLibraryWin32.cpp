@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <cstdio>
 #include "winlib/ContainerWin32.h"
+#include "winlib/SubclassWin32.h"
 #include "winlib/ControlRegistry.h"
 #include "winlib/ModuleWin32.h"
 
@@ -32,10 +33,21 @@ CreationContext creation;
 // What a top-level window of the library owns besides its window (slot's controlRecord).
 struct TopLevelRecord {
     HACCEL accelerators;
-    HBRUSH background;
 };
 
 const RegistryAllocator moduleMemory = {ModuleAlloc, ModuleFree};
+
+constexpr int MaxRoutedMessages = 8;
+std::uint32_t routedMessages[MaxRoutedMessages];
+int routedCount = 0;
+
+bool IsRoutedBySender(UINT message)
+{
+    for (int i = 0; i < routedCount; ++i)
+        if (routedMessages[i] == message)
+            return true;
+    return false;
+}
 
 void WindowClassName(std::int32_t number, char* out, std::size_t outSize)
 {
@@ -48,8 +60,8 @@ void RemoveDropAcceptance(HWND window)
         RevokeDragDrop(window);
 }
 
-// The end of every control's procedure chain: the kind's previous procedure gets every
-// message; after WM_NCDESTROY the control's state and number are released.
+// Installed on every control's window when it is attached: hands every message to the
+// window's own procedure, and after WM_NCDESTROY releases the control's record and number.
 LRESULT CALLBACK GenericControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LONG_PTR id = GetWindowLongPtrA(window, GWLP_ID);
@@ -115,6 +127,7 @@ void WindowLibraryShutdown()
     controls.Shutdown();
     windows.Shutdown();
     creation = CreationContext{};
+    routedCount = 0;
 }
 
 // --- the control registry
@@ -137,8 +150,7 @@ std::int32_t AttachControl(std::int32_t number, ControlSlot* slot, HWND window, 
     slot->operations = operations;
     SetWindowLongPtrA(window, GWLP_ID, assigned);
     SetPropA(window, ControlNumberProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(assigned)));
-    slot->previousWindowProc = static_cast<std::uintptr_t>(
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GenericControlProc)));
+    slot->previousWindowProc = reinterpret_cast<std::uintptr_t>(InstallProcedure(window, GenericControlProc));
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(creation.font), TRUE);
     if (number == AnyControlNumber)
         return assigned;
@@ -237,8 +249,6 @@ void CloseCreationWindow(std::int32_t number)
     if (auto* record = static_cast<TopLevelRecord*>(slot->controlRecord)) {
         if (record->accelerators)
             DestroyAcceleratorTable(record->accelerators);
-        if (record->background)
-            DeleteObject(record->background);
         ModuleFree(record);
     }
     windows.Release(slot);
@@ -250,6 +260,16 @@ bool HasWindowNumberProperty(HWND window)
 }
 
 // --- routing
+
+bool RouteBySender(std::uint32_t message)
+{
+    if (IsRoutedBySender(message))
+        return true;
+    if (routedCount == MaxRoutedMessages)
+        return false;
+    routedMessages[routedCount++] = message;
+    return true;
+}
 
 LRESULT RouteControlMessage(HWND sender, HWND parent, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -285,11 +305,13 @@ LRESULT CALLBACK LibraryWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
-    case FolderChangedMessage:
         sender = reinterpret_cast<HWND>(lParam);
         break;
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        if (!IsRoutedBySender(message))
+            return DefWindowProcA(window, message, wParam, lParam);
+        sender = reinterpret_cast<HWND>(lParam);
+        break;
     }
     LRESULT result = RouteControlMessage(sender, window, message, wParam, lParam);
     if (result != NotHandled)

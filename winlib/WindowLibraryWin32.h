@@ -22,12 +22,14 @@ std::int32_t AttachControl(std::int32_t number, ControlSlot* slot, HWND window, 
 
 HWND CurrentCreationParent();
 void BecomeCreationParent(HWND container);   // the current parent is pushed
-std::int32_t CreateContainer(std::int32_t number, int x, int y, int width, int height);
 void CloseContainerAsParent();
 std::intptr_t OpenCreationWindow(std::int32_t number, int x, int y, int width, int height, const char* title,
                                  std::uint32_t flags);
 void CloseCreationWindow(std::int32_t number);
 bool HasWindowNumberProperty(HWND window);   // the library's own top-level windows carry it
 
+// Declares a private message whose lParam names the control that sent it (as WM_COMMAND's
+// does): the library's windows route it to that control's HandleMessage. False when full.
+bool RouteBySender(std::uint32_t message);
 LRESULT RouteControlMessage(HWND sender, HWND parent, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK LibraryWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "plugin/ActionDocument.h"
-#include "plugin/LuaApi.h"
+#include "core/LuaApi.h"
 
 namespace {
 std::string Document() { return std::string(ActionDocument()); }

@@ -106,7 +106,7 @@ TEST_F(ControlRegistryTest, FixedSlotIsInUseWhileItsWindowIsSet)
     EXPECT_EQ(slot->number, 7);
     EXPECT_FALSE(registry.Exists(7)) << "not in use before a window is set";
     slot->window = 0x55;
-    slot->lineColour = -1;
+    slot->textColour = -1;
     EXPECT_EQ(registry.LookUp(7), slot);
     EXPECT_EQ(registry.Acquire(7), slot) << "the same number gives the same slot";
 
@@ -114,7 +114,7 @@ TEST_F(ControlRegistryTest, FixedSlotIsInUseWhileItsWindowIsSet)
     EXPECT_FALSE(registry.Exists(7));
     ControlSlot* reused = registry.Acquire(7);
     EXPECT_EQ(reused->window, 0u);
-    EXPECT_EQ(reused->lineColour, 0) << "a released fixed slot is zero-filled";
+    EXPECT_EQ(reused->textColour, 0) << "a released fixed slot is zero-filled";
 }
 
 TEST_F(ControlRegistryTest, FixedNumbersGrowTheTableWithoutMovingSlots)

@@ -2,7 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
-#include "plugin/LuaApi.h"
+#include "core/LuaApi.h"
 
 // The host as scripts see it: last-error code, formatter, error-message table.
 inline constexpr char FakeHostServices[] = R"(

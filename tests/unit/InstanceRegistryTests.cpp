@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "actions/InstanceRegistry.h"
+#include "core/InstanceRegistry.h"
 
 namespace {
 class InstanceRegistryTest : public ::testing::Test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
-#include "actions/PathFolderPart.h"
+#include "filelist/PathFolderPart.h"
 
 namespace {
 std::string FolderPart(const char* path, std::size_t size = 260)

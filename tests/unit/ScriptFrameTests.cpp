@@ -3,8 +3,8 @@
 #include <string>
 
 #include "FrameLuaFixture.h"
-#include "actions/ScriptFrame.h"
-#include "plugin/HostServices.h"
+#include "core/ScriptFrame.h"
+#include "core/HostServices.h"
 
 // Script-visible wrappers: the first argument selects the count or argument position and is
 // removed before the check runs, so the check sees the remaining arguments only.

@@ -1,6 +1,6 @@
 // The frame of every script function: last-error reset, argument checks, raised errors.
 #pragma once
-#include "plugin/LuaApi.h"
+#include "core/LuaApi.h"
 
 constexpr int CouldNotCreateError = 456880;
 constexpr int InvalidHostObjectError = 456881;

@@ -1,7 +1,7 @@
 // Controls by number: look the number up, call the kind's operation, or fall back to the
 // default when the kind has none. An unregistered number does nothing and gives 0 or "".
 // UI thread only.
-#include "filelist/ControlFunctionsWin32.h"
+#include "winlib/ControlFunctionsWin32.h"
 #include "winlib/WindowLibraryWin32.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // Finding a live instance's controls by host object name.
 #pragma once
 #include <cstdint>
-#include "actions/InstanceRegistry.h"
-#include "filelist/ControlFunctionsWin32.h"
+#include "core/InstanceRegistry.h"
+#include "winlib/ControlFunctionsWin32.h"
+#include "filelist/ControlRecord.h"
 #include "winlib/ControlSlot.h"
 
 // 0 is never an instance's control number; any other number must still be registered.

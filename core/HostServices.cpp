@@ -1,6 +1,6 @@
 // Fetching a host script service: Table.Function from the globals, left on the stack when it
 // is a function. Runs on the thread that runs the scripts.
-#include "plugin/HostServices.h"
+#include "core/HostServices.h"
 
 bool FetchHostService(lua_State* L, const char* table, const char* function)
 {

@@ -4,8 +4,7 @@
 #include <windows.h>
 #include <cstddef>
 #include <cstdint>
-
-constexpr std::int32_t DisplayModeAttribute = 2;
+#include "winlib/ControlSlot.h"
 
 std::int32_t ControlExists(std::int32_t number);   // non-zero (the number itself) while registered
 HWND ControlWindow(std::int32_t number);

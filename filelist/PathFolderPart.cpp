@@ -1,5 +1,5 @@
 // Cutting a path to its folder part (used by SetPath and the selected-item path).
-#include "actions/PathFolderPart.h"
+#include "filelist/PathFolderPart.h"
 #include <cstring>
 
 namespace {

@@ -1,6 +1,6 @@
 // Instance registry: a singly linked list of InstanceRecords with a cursor. Records and their
 // name copies come from the C heap and are released by RemoveInstance or ReleaseInstances.
-#include "actions/InstanceRegistry.h"
+#include "core/InstanceRegistry.h"
 #include <cstdlib>
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // service, and the host's last-error code. Runs on the thread that runs the scripts. Every
 // frame here that is live across a Lua call holds only plain locals, since lua_error and a
 // failing allocation leave by a long jump.
-#include "actions/ScriptFrame.h"
-#include "plugin/HostServices.h"
+#include "core/ScriptFrame.h"
+#include "core/HostServices.h"
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>

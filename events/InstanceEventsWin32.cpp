@@ -1,0 +1,58 @@
+// Attaching an instance to the event layer and the event layer's shutdown. Runs on the thread
+// that owns the host's windows.
+#include "events/InstanceEventsWin32.h"
+#include "core/InstanceLookupWin32.h"
+#include "core/InstanceProperties.h"
+#include "events/ContainerEventsWin32.h"
+#include "events/DroppedFiles.h"
+#include "events/HostResizeWin32.h"
+#include "winlib/ContainerWin32.h"
+
+namespace {
+void SetNumberProperty(HWND window, const char* name, std::int32_t number)
+{
+    SetPropA(window, name, reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(number)));
+}
+
+// A host that already holds an instance keeps HostResizeProc (installed once) and loses the
+// earlier container, whose own procedure then dismantles that instance.
+void RemoveEarlierInstance(HWND host)
+{
+    auto container = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(GetPropA(host, HostContainerProperty)));
+    if (IsLiveControl(container) && ControlKind(container) == ContainerKind) {
+        HWND window = ControlWindow(container);
+        if (GetParent(window) == host)
+            DestroyWindow(window);
+    }
+}
+}
+
+void AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* L, char* nameCopy, std::int32_t list,
+                          std::int32_t container)
+{
+    if (GetPropA(host, OldHostResizeProcProperty))
+        RemoveEarlierInstance(host);
+    SetNumberProperty(host, HostExplorerProperty, list);
+    SetNumberProperty(host, HostContainerProperty, container);
+    HookHostWindow(host);
+
+    HookContainerWindow(containerWindow);
+    SetPropA(containerWindow, ObjectNameProperty, nameCopy);
+    SetPropA(containerWindow, LuaStateProperty, L);
+    SetNumberProperty(containerWindow, ExplorerProperty, list);
+    SetNumberProperty(containerWindow, ContainerProperty, container);
+}
+
+void EventsShutdown()
+{
+    // The host's windows outlive the module: none may keep a procedure of it.
+    UnhookHostWindows();
+    while (const InstanceRecord* record = FirstInstance()) {
+        std::int32_t list = record->listControl;
+        std::int32_t container = record->container;
+        if (IsLiveControl(container))
+            DestroyWindow(ControlWindow(container));   // its procedure removes the record
+        RemoveInstance(list);
+    }
+    ReleaseDroppedFiles();
+}

@@ -1,0 +1,35 @@
+// Window subclassing for every layer. Runs on the thread that owns the window.
+#include "winlib/SubclassWin32.h"
+
+WNDPROC InstallProcedure(HWND window, WNDPROC procedure, const char* property)
+{
+    auto previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+    if (previous && property)
+        SetPropA(window, property, reinterpret_cast<HANDLE>(previous));
+    return previous;
+}
+
+WNDPROC KeptProcedure(HWND window, const char* property)
+{
+    return reinterpret_cast<WNDPROC>(GetPropA(window, property));
+}
+
+bool RemoveProcedure(HWND window, WNDPROC procedure, WNDPROC previous, const char* property)
+{
+    bool onTop = previous && reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)) == procedure;
+    if (!onTop)
+        return false;
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    if (property)
+        RemovePropA(window, property);
+    return true;
+}
+
+LRESULT CallPreviousProcedure(WNDPROC previous, WNDPROC self, HWND window, UINT message, WPARAM wParam,
+                              LPARAM lParam)
+{
+    if (!previous || previous == self)
+        return DefWindowProcA(window, message, wParam, lParam);
+    return CallWindowProcA(previous, window, message, wParam, lParam);
+}
