@@ -1,6 +1,6 @@
 // Reading the control flags from the script's flag table. Runs on the script thread.
 #include "actions/CreateFlags.h"
-#include "filelist/ControlRecord.h"
+#include "filelist/FileListTypes.h"
 
 namespace {
 struct FlagKey {

@@ -5,7 +5,7 @@
 #include "filelist/PathFolderPart.h"
 #include "core/ScriptFrame.h"
 #include "actions/ScriptFunctions.h"
-#include "filelist/ControlRecord.h"
+#include "filelist/FileListTypes.h"
 #include "actions/HeapTextWin32.h"
 #include <cstring>
 #include <shellapi.h>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include "core/InstanceRegistry.h"
 #include "winlib/ControlFunctionsWin32.h"
-#include "filelist/ControlRecord.h"
+#include "filelist/FileListTypes.h"
 #include "winlib/ControlSlot.h"
 
 // 0 is never an instance's control number; any other number must still be registered.

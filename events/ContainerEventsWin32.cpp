@@ -14,7 +14,7 @@
 #include "core/InstanceProperties.h"
 #include "events/ProcedureTable.h"
 #include "events/SelectedItemPath.h"
-#include "filelist/ControlRecord.h"
+#include "filelist/FileListTypes.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/SubclassWin32.h"
 #include <commctrl.h>

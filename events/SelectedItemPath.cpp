@@ -2,7 +2,7 @@
 // documents row get their own folder text ending with exactly one backslash.
 #include "events/SelectedItemPath.h"
 #include "filelist/PathFolderPart.h"
-#include "filelist/ControlRecord.h"
+#include "filelist/FileListTypes.h"
 #include <cstring>
 #include <string_view>
 

@@ -4,7 +4,7 @@
 #include <shellapi.h>
 #include <initializer_list>
 
-#include "filelist/FileListStateWin32.h"
+#include "filelist/FileListModuleWin32.h"
 #include "filelist/NavigationRules.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/WindowLibraryWin32.h"
@@ -136,10 +136,10 @@ void OpenDriveRequester(ControlSlot* slot, std::int32_t drive)
         return;
     record->requestedDrive = drive;
     LPARAM parameter = reinterpret_cast<LPARAM>(record);
-    HWND owner = topLevelWindow;
+    HWND owner = listModule.topLevelWindow;
     HWND dialog = nullptr;
-    if (shellModule && FindResourceA(shellModule, MAKEINTRESOURCEA(ShellRequesterTemplate), RT_DIALOG))
-        dialog = CreateDialogParamA(shellModule, MAKEINTRESOURCEA(ShellRequesterTemplate), owner, DriveRequesterProc,
+    if (listModule.shellModule && FindResourceA(listModule.shellModule, MAKEINTRESOURCEA(ShellRequesterTemplate), RT_DIALOG))
+        dialog = CreateDialogParamA(listModule.shellModule, MAKEINTRESOURCEA(ShellRequesterTemplate), owner, DriveRequesterProc,
                                     parameter);
     if (!dialog)
         dialog = CreateOwnRequester(owner, parameter);

@@ -1,34 +1,29 @@
 // The file list kind: its module-wide state and one-time initialisation, creating a control
 // and adding columns. UI thread only.
+//
+// Limitations, as intended:
+// - Volume arrivals and removals are seen by TopLevelProc on the outermost window of the
+//   creation, which for a script's Create is the temporary creation window: after Create
+//   returns they reach no list.
+// - Names and paths are ANSI texts of at most 259 characters.
+// - Row texts come from the rows kept at the last fill; a change on disk shows after the
+//   monitor's refresh.
 #include "filelist/FileListWin32.h"
 #include <shlwapi.h>
 #include <cstring>
 #include <initializer_list>
-#include "filelist/FileListStateWin32.h"
+#include <new>
+#include "filelist/FileListModuleWin32.h"
 #include "filelist/HandleMessageWin32.h"
+#include "filelist/ListOperationsWin32.h"
 #include "filelist/MonitorWin32.h"
 #include "filelist/ShellFoldersWin32.h"
 #include "filelist/TextSplit.h"
+#include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/WindowLibraryWin32.h"
 
-bool listModuleReady = false;
-HIMAGELIST largeSystemImageList = nullptr;
-HIMAGELIST smallSystemImageList = nullptr;
-int folderIconIndex = 0;
-char myDocumentsPath[PathBufferSize] = "";
-char myDocumentsName[PathBufferSize] = "My Documents";
-int myDocumentsIcon = 0;
-bool myDocumentsAvailable = true;
-char columnCaptions[CaptionCount][PathBufferSize] = {};
-HMODULE shellModule = nullptr;
-std::int32_t defaultTextColour = -1;
-std::int32_t defaultBackColour = 0;
-HWND topLevelWindow = nullptr;
-WNDPROC topLevelPreviousProc = nullptr;
-std::uint32_t commonControlsVersion = 0;
-int themedLook = 0;
-ControlOperations ListOperations = {};
+FileListModule listModule;
 
 namespace {
 
@@ -49,15 +44,6 @@ const ColumnKey columnKeys[] = {
     {"ColumnAccessed", ColumnAccessed, "Accessed", 8997},
 };
 
-void CopyBounded(char* target, const char* source, std::size_t targetSize)
-{
-    std::size_t length = 0;
-    while (length + 1 < targetSize && source[length])
-        ++length;
-    std::memcpy(target, source, length);
-    target[length] = 0;
-}
-
 std::uint8_t KindOfKey(const char* key)
 {
     for (const ColumnKey& column : columnKeys)
@@ -68,8 +54,8 @@ std::uint8_t KindOfKey(const char* key)
 
 std::uint32_t DetectCommonControls()
 {
-    if (commonControlsVersion != 0)
-        return commonControlsVersion;
+    if (listModule.commonControlsVersion != 0)
+        return listModule.commonControlsVersion;
     if (HMODULE library = LoadLibraryA("COMCTL32.DLL")) {
         auto getVersion = reinterpret_cast<DLLGETVERSIONPROC>(
             reinterpret_cast<void*>(GetProcAddress(library, "DllGetVersion")));
@@ -77,9 +63,9 @@ std::uint32_t DetectCommonControls()
             DLLVERSIONINFO info = {};
             info.cbSize = sizeof info;
             if (getVersion(&info) >= 0)
-                commonControlsVersion = (info.dwMajorVersion << 16) | (info.dwMinorVersion & 0xFFFF);
+                listModule.commonControlsVersion = (info.dwMajorVersion << 16) | (info.dwMinorVersion & 0xFFFF);
         } else {
-            commonControlsVersion = 1;
+            listModule.commonControlsVersion = 1;
         }
         FreeLibrary(library);
     }
@@ -88,9 +74,9 @@ std::uint32_t DetectCommonControls()
         auto isAppThemed =
             reinterpret_cast<IsAppThemedProc>(reinterpret_cast<void*>(GetProcAddress(theme, "IsAppThemed")));
         if (isAppThemed)
-            themedLook = isAppThemed() && commonControlsVersion >= 0x60000 ? 1 : 0;
+            listModule.themedLook = isAppThemed() && listModule.commonControlsVersion >= 0x60000 ? 1 : 0;
     }
-    return commonControlsVersion;
+    return listModule.commonControlsVersion;
 }
 
 HIMAGELIST SystemImageList(const char* windowsFolder, UINT sizeFlag)
@@ -104,19 +90,19 @@ void FindDocumentsFolder()
 {
     DocumentsFolder found = {};
     LookUpDocumentsFolder(&found);
-    CopyBounded(myDocumentsPath, found.path, sizeof myDocumentsPath);
-    myDocumentsAvailable = found.available;
+    CopyBounded(listModule.myDocumentsPath, sizeof listModule.myDocumentsPath, found.path);
+    listModule.myDocumentsAvailable = found.available;
     if (found.haveIcon)
-        myDocumentsIcon = found.icon;
+        listModule.myDocumentsIcon = found.icon;
     if (found.name[0])
-        CopyBounded(myDocumentsName, found.name, sizeof myDocumentsName);
-    std::size_t length = std::strlen(myDocumentsPath);
-    if (length > 0 && myDocumentsPath[length - 1] != '\\') {
-        if (length + 1 < sizeof myDocumentsPath) {
-            myDocumentsPath[length] = '\\';
-            myDocumentsPath[length + 1] = 0;
+        CopyBounded(listModule.myDocumentsName, sizeof listModule.myDocumentsName, found.name);
+    std::size_t length = std::strlen(listModule.myDocumentsPath);
+    if (length > 0 && listModule.myDocumentsPath[length - 1] != '\\') {
+        if (length + 1 < sizeof listModule.myDocumentsPath) {
+            listModule.myDocumentsPath[length] = '\\';
+            listModule.myDocumentsPath[length + 1] = 0;
         } else {
-            myDocumentsAvailable = false;   // no room for the backslash: the path is unusable
+            listModule.myDocumentsAvailable = false;   // no room for the backslash: the path is unusable
         }
     }
 }
@@ -130,38 +116,38 @@ void FileListInit()
 
     char windowsFolder[MAX_PATH] = "";
     GetWindowsDirectoryA(windowsFolder, sizeof windowsFolder);
-    largeSystemImageList = SystemImageList(windowsFolder, 0);
-    smallSystemImageList = SystemImageList(windowsFolder, SHGFI_SMALLICON);
+    listModule.largeSystemImageList = SystemImageList(windowsFolder, 0);
+    listModule.smallSystemImageList = SystemImageList(windowsFolder, SHGFI_SMALLICON);
 
-    CopyBounded(myDocumentsName, "My Documents", sizeof myDocumentsName);
+    CopyBounded(listModule.myDocumentsName, sizeof listModule.myDocumentsName, "My Documents");
     for (const ColumnKey& column : columnKeys)
-        CopyBounded(columnCaptions[column.kind - ColumnName], column.defaultCaption, PathBufferSize);
+        CopyBounded(listModule.columnCaptions[column.kind - ColumnName], PathBufferSize, column.defaultCaption);
 
     SHFILEINFOA folderInfo = {};
     if (SHGetFileInfoA(windowsFolder, 0, &folderInfo, sizeof folderInfo, SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
-        folderIconIndex = folderInfo.iIcon;
+        listModule.folderIconIndex = folderInfo.iIcon;
 
     FindDocumentsFolder();
 
-    shellModule = GetModuleHandleA("shell32.dll");
-    if (shellModule) {
+    listModule.shellModule = GetModuleHandleA("shell32.dll");
+    if (listModule.shellModule) {
         for (const ColumnKey& column : columnKeys) {
             char caption[PathBufferSize] = "";
             // A library without the string gives 0 and an empty text: the default stays.
-            if (LoadStringA(shellModule, column.captionId, caption, sizeof caption) > 0 && caption[0])
-                CopyBounded(columnCaptions[column.kind - ColumnName], caption, PathBufferSize);
+            if (LoadStringA(listModule.shellModule, column.captionId, caption, sizeof caption) > 0 && caption[0])
+                CopyBounded(listModule.columnCaptions[column.kind - ColumnName], PathBufferSize, caption);
         }
     }
 
-    FillListOperations(&ListOperations);
+    FillListOperations(&listModule.operations);
     RouteBySender(FolderChangedMessage);
-    listModuleReady = true;
+    listModule.listModuleReady = true;
 }
 
 // The outermost ancestor of the creation parent gets TopLevelProc, once while none has it.
 void SubclassTopLevel()
 {
-    if (topLevelWindow)
+    if (listModule.topLevelWindow)
         return;
     HWND window = CurrentCreationParent();
     if (!window)
@@ -170,10 +156,10 @@ void SubclassTopLevel()
         window = parent;
     if (GetPropA(window, TopLevelPreviousProcProperty))
         return;   // still subclassed from an earlier creation
-    topLevelPreviousProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
-    SetPropA(window, TopLevelPreviousProcProperty, reinterpret_cast<HANDLE>(topLevelPreviousProc));
+    listModule.topLevelPreviousProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+    SetPropA(window, TopLevelPreviousProcProperty, reinterpret_cast<HANDLE>(listModule.topLevelPreviousProc));
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TopLevelProc));
-    topLevelWindow = window;
+    listModule.topLevelWindow = window;
 }
 
 }  // namespace
@@ -182,17 +168,18 @@ const char* CaptionOfKind(std::uint8_t kind)
 {
     if (kind < ColumnName || kind > ColumnAccessed)
         return nullptr;
-    return columnCaptions[kind - ColumnName];
+    return listModule.columnCaptions[kind - ColumnName];
 }
 
 std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int height, const char* text,
                             std::uint32_t flags)
 {
-    if (!listModuleReady)
+    if (!listModule.listModuleReady)
         FileListInit();
     SubclassTopLevel();
 
-    DWORD style = WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHAREIMAGELISTS | LVS_AUTOARRANGE;
+    // Owner data: the rows live in the record and the list view asks for what it paints.
+    DWORD style = WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHAREIMAGELISTS | LVS_AUTOARRANGE | LVS_OWNERDATA;
     if (flags & AlwaysShowSelection)
         style |= LVS_SHOWSELALWAYS;
     if (!(flags & MultiSelect))
@@ -203,20 +190,23 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
     OwnedWindow window(CreateWindowExA(exStyle, WC_LISTVIEWA, "", style, x, y, width, height,
                                        CurrentCreationParent(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)),
                                        ModuleInstance(), nullptr));
-    auto* record = static_cast<ControlRecord*>(ModuleAlloc(sizeof(ControlRecord)));
-    ControlSlot* slot = window.Get() && record ? AcquireControlSlot(number) : nullptr;
+    void* block = ModuleAlloc(sizeof(FileListControl));
+    ControlSlot* slot = window.Get() && block ? AcquireControlSlot(number) : nullptr;
     if (!slot || slot->window) {   // no window, no memory, or the fixed number is taken
-        ModuleFree(record);
+        ModuleFree(block);
         return 0;
     }
+    auto* control = new (block) FileListControl();
+    ControlRecord* record = &control->record;
+    record->rows = &control->rows;
     HWND list = window.Get();
 
-    if (defaultTextColour == -1) {
-        defaultTextColour = static_cast<std::int32_t>(SendMessageA(list, LVM_GETTEXTCOLOR, 0, 0));
-        defaultBackColour = static_cast<std::int32_t>(SendMessageA(list, LVM_GETBKCOLOR, 0, 0));
+    if (listModule.defaultTextColour == -1) {
+        listModule.defaultTextColour = static_cast<std::int32_t>(SendMessageA(list, LVM_GETTEXTCOLOR, 0, 0));
+        listModule.defaultBackColour = static_cast<std::int32_t>(SendMessageA(list, LVM_GETBKCOLOR, 0, 0));
     }
-    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(smallSystemImageList));
-    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(largeSystemImageList));
+    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(listModule.smallSystemImageList));
+    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(listModule.largeSystemImageList));
     DWORD listStyle = LVS_EX_DOUBLEBUFFER;
     if (flags & GridLines)
         listStyle |= LVS_EX_GRIDLINES;
@@ -228,16 +218,16 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
 
     slot->textColour = slot->backColour = -1;
     record->lineColour = -1;
-    slot->controlRecord = record;
+    slot->controlRecord = control;
     record->listWindow = reinterpret_cast<std::uintptr_t>(list);
     record->flags = flags;
     if (flags & AutoSort) {
         record->sortColumn = 0;
         record->sortDirection = 1;
     }
-    CopyBounded(record->pattern, "*.*", sizeof record->pattern);
+    CopyBounded(record->pattern, sizeof record->pattern, "*.*");
 
-    std::int32_t result = AttachControl(number, slot, window.Release(), &ListOperations);
+    std::int32_t result = AttachControl(number, slot, window.Release(), &listModule.operations);
     for (const char* key : {"ColumnName", "ColumnSize", "ColumnType", "ColumnModified"})
         AddColumn(slot, -1, key, 100);
     // A first text that does not fit would leave a list that was never filled: show the drives.
@@ -259,7 +249,7 @@ std::int32_t AddColumn(ControlSlot* slot, std::int32_t position, const char* key
     std::uint8_t kind = KindOfKey(key);
     const char* caption = kind == ColumnCustom ? key : CaptionOfKind(kind);
     char captionText[PathBufferSize];
-    CopyBounded(captionText, caption, sizeof captionText);
+    CopyBounded(captionText, sizeof captionText, caption);
 
     LVCOLUMNA column = {};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
@@ -283,10 +273,10 @@ void FileListShutdown()
 {
     StopMonitor();
     ReleaseListing();
-    if (topLevelWindow && IsWindow(topLevelWindow) &&
-        GetWindowLongPtrA(topLevelWindow, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(TopLevelProc)) {
-        SetWindowLongPtrA(topLevelWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(topLevelPreviousProc));
-        RemovePropA(topLevelWindow, TopLevelPreviousProcProperty);
+    if (listModule.topLevelWindow && IsWindow(listModule.topLevelWindow) &&
+        GetWindowLongPtrA(listModule.topLevelWindow, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(TopLevelProc)) {
+        SetWindowLongPtrA(listModule.topLevelWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listModule.topLevelPreviousProc));
+        RemovePropA(listModule.topLevelWindow, TopLevelPreviousProcProperty);
     }
-    topLevelWindow = nullptr;
+    listModule.topLevelWindow = nullptr;
 }

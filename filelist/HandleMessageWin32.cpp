@@ -4,11 +4,13 @@
 #include "filelist/HandleMessageWin32.h"
 #include <commctrl.h>
 #include <cstring>
-#include "filelist/FileListStateWin32.h"
+#include "filelist/FileListModuleWin32.h"
 #include "filelist/FileListWin32.h"
 #include "filelist/MonitorWin32.h"
 #include "filelist/NavigationRules.h"
 #include "filelist/NavigationWin32.h"
+#include "filelist/OwnerDataWin32.h"
+#include "filelist/RefreshListWin32.h"
 #include "filelist/SortListWin32.h"
 
 namespace {
@@ -25,7 +27,7 @@ void OnColumnClick(ControlSlot* slot, int column)
         record->sortDirection = 1;
     }
     PaintingSuspended painting(ListWindowOf(slot));
-    SortList(record);
+    SortList(slot);
 }
 
 // The script's translation has seen every notification first; none is hidden from it, so
@@ -50,17 +52,23 @@ std::intptr_t OnNotify(ControlSlot* slot, const NMHDR* header)
     case LVN_BEGINDRAG:
         ReportControlEvent(list, EventBeginDrag);
         return NotHandled;
-    case LVN_ITEMCHANGED:
+    case LVN_ITEMCHANGED:      // one row, or every row (item -1)
+    case LVN_ODSTATECHANGED:   // a range of rows at once
         if (!RecordOf(slot)->quietItemChanges)
             ReportSelectionChange(list);
         return NotHandled;
+    case LVN_GETDISPINFOA:
+    case LVN_GETDISPINFOW:
+        AnswerDisplayInfo(slot, header);
+        return NotHandled;
+    case LVN_ODFINDITEMA:
+    case LVN_ODFINDITEMW:
+        return FindItem(slot, header);
     case NM_CUSTOMDRAW:
         return CustomDraw(slot, reinterpret_cast<const NMCUSTOMDRAW*>(header));
     case LVN_COLUMNCLICK:
         OnColumnClick(slot, reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem);
         return NotHandled;
-    case LVN_DELETEALLITEMS:
-        return TRUE;   // no LVN_DELETEITEM per row: rows own nothing
     default:
         return NotHandled;
     }
@@ -90,11 +98,11 @@ LRESULT CALLBACK TopLevelProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     // Each subclassed window keeps its own previous procedure, so a window that is still
     // going away never reaches the procedure of the next one.
     auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, TopLevelPreviousProcProperty));
-    if (message == WM_DESTROY && window == topLevelWindow)
-        topLevelWindow = nullptr;   // the next creation subclasses anew
+    if (message == WM_DESTROY && window == listModule.topLevelWindow)
+        listModule.topLevelWindow = nullptr;   // the next creation subclasses anew
     if (message == WM_NCDESTROY)
         RemovePropA(window, TopLevelPreviousProcProperty);
-    if (message == WM_DEVICECHANGE && window == topLevelWindow)
+    if (message == WM_DEVICECHANGE && window == listModule.topLevelWindow)
         VolumeChanged(wParam, lParam);
     if (!previous)
         return DefWindowProcA(window, message, wParam, lParam);

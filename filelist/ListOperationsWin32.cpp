@@ -1,47 +1,38 @@
 // The file list's operation table: what the by-number functions reach for a control of kind
 // 23. Every operation takes the control's slot; the list view is the slot's window and the
 // record its controlRecord. UI thread only.
-#include "filelist/FileListStateWin32.h"
+#include "filelist/ListOperationsWin32.h"
 #include <cstring>
+#include "filelist/CellTextWin32.h"
+#include "filelist/FileListModuleWin32.h"
 #include "filelist/FileListWin32.h"
 #include "filelist/HandleMessageWin32.h"
 #include "filelist/MonitorWin32.h"
+#include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
 
 namespace {
 
 constexpr DWORD ViewBits = LVS_TYPEMASK;  // the low two bits of the style
 
-void CopyOut(const char* text, char* out, std::size_t outSize)
-{
-    if (!out || outSize == 0)
-        return;
-    std::size_t length = strnlen(text, outSize - 1);
-    std::memcpy(out, text, length);
-    out[length] = 0;
-}
-
 LRESULT Send(ControlSlot* slot, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return SendMessageA(ListWindowOf(slot), message, wParam, lParam);
 }
 
-// The row's ItemKind; false when the row does not exist.
-bool RowKind(ControlSlot* slot, std::int32_t row, std::int32_t* kind, bool* selected)
+// The shown row at display position row; nullptr when there is none.
+const ListingRow* ShownRow(ControlSlot* slot, std::int32_t row)
 {
-    LVITEMA item = {};
-    item.mask = LVIF_PARAM | LVIF_STATE;
-    item.iItem = row;
-    item.stateMask = LVIS_SELECTED;
-    if (row < 0 || !Send(slot, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)))
-        return false;
-    *kind = static_cast<std::int32_t>(item.lParam);
-    if (selected)
-        *selected = (item.state & LVIS_SELECTED) != 0;
-    return true;
+    ControlRecord* record = RecordOf(slot);
+    if (!record || row < 0 || static_cast<std::size_t>(row) >= record->rows->Count())
+        return nullptr;
+    return &record->rows->RowInOrder(static_cast<std::size_t>(row));
 }
 
-bool IsDriveKind(std::int32_t kind) { return kind >= 0 && kind < 32; }
+bool IsSelected(ControlSlot* slot, std::int32_t row)
+{
+    return (Send(slot, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+}
 
 void ListRelease(ControlSlot* slot)
 {
@@ -51,8 +42,10 @@ void ListRelease(ControlSlot* slot)
     if (record->requesterWindow)   // the requester closes, frees its icon, enables the list
         SendMessageA(reinterpret_cast<HWND>(record->requesterWindow), WM_CLOSE, 0, 0);
     UnwatchFolder(ListWindowOf(slot));
+    auto* control = static_cast<FileListControl*>(slot->controlRecord);
     slot->controlRecord = nullptr;
-    ModuleFree(record);
+    control->~FileListControl();
+    ModuleFree(control);
 }
 
 std::int32_t ListGetState(ControlSlot* slot)
@@ -63,33 +56,36 @@ std::int32_t ListGetState(ControlSlot* slot)
 void ListGetText(ControlSlot* slot, char* out, std::size_t outSize)
 {
     ControlRecord* record = RecordOf(slot);
-    CopyOut(record ? record->folder : "", out, outSize);
+    CopyBounded(out, outSize, record ? record->folder : "");
 }
 
 void ListSetText(ControlSlot* slot, const char* text) { FillList(slot, text); }
 
 std::int32_t ListRemoveItem(ControlSlot* slot, std::int32_t row)
 {
-    return static_cast<std::int32_t>(Send(slot, LVM_DELETEITEM, row, 0));
+    if (!ShownRow(slot, row))
+        return 0;
+    RecordOf(slot)->rows->RemoveFromOrder(static_cast<std::size_t>(row));
+    return static_cast<std::int32_t>(Send(slot, LVM_DELETEITEM, row, 0));   // the view's count and states follow
 }
 
 std::int32_t ListCountItems(ControlSlot* slot)
 {
-    return static_cast<std::int32_t>(Send(slot, LVM_GETITEMCOUNT, 0, 0));
+    ControlRecord* record = RecordOf(slot);
+    return record ? static_cast<std::int32_t>(record->rows->Count()) : 0;
 }
 
 std::int32_t ListGetItemState(ControlSlot* slot, std::int32_t row)
 {
-    std::int32_t kind = 0;
-    bool selected = false;
-    if (!RowKind(slot, row, &kind, &selected))
+    const ListingRow* shown = ShownRow(slot, row);
+    if (!shown)
         return ItemStateFolder;   // a row that does not exist reads as an unselected non-file
-    return (kind == File ? ItemStateFile : ItemStateFolder) | (selected ? ItemStateSelected : 0);
+    return (shown->kind == File ? ItemStateFile : ItemStateFolder) | (IsSelected(slot, row) ? ItemStateSelected : 0);
 }
 
 void ListGetItemText(ControlSlot* slot, std::int32_t row, std::int32_t column, char* out, std::size_t outSize)
 {
-    CopyOut("", out, outSize);
+    CopyBounded(out, outSize, "");
     char text[PathBufferSize] = "";
     if (row == -1) {
         LVCOLUMNA header = {};
@@ -97,42 +93,35 @@ void ListGetItemText(ControlSlot* slot, std::int32_t row, std::int32_t column, c
         header.pszText = text;
         header.cchTextMax = sizeof text;
         if (Send(slot, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&header)))
-            CopyOut(text, out, outSize);
+            CopyBounded(out, outSize, text);
         return;
     }
-    std::int32_t kind = 0;
-    if (!RowKind(slot, row, &kind, nullptr))
+    const ListingRow* shown = ShownRow(slot, row);
+    if (!shown)
         return;
-    if (kind == MyDocuments) {
-        CopyOut(myDocumentsPath, out, outSize);
-    } else if (IsDriveKind(kind)) {
-        char root[4] = {static_cast<char>('A' + kind), ':', '\\', 0};
-        CopyOut(root, out, outSize);
+    if (shown->kind == MyDocuments) {
+        CopyBounded(out, outSize, listModule.myDocumentsPath);
+    } else if (IsDriveKind(shown->kind)) {
+        char root[4] = {static_cast<char>('A' + shown->kind), ':', '\\', 0};
+        CopyBounded(out, outSize, root);
     } else {
-        LVITEMA cell = {};
-        cell.iSubItem = column;
-        cell.pszText = text;
-        cell.cchTextMax = sizeof text;
-        Send(slot, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&cell));
-        CopyOut(text, out, outSize);
+        ControlRecord* record = RecordOf(slot);
+        std::uint8_t kind = column >= 0 && column < record->columnCount ? record->columnKinds[column] : std::uint8_t{ColumnCustom};
+        CopyBounded(out, outSize, RowCellText(*record->rows, *shown, kind, text, sizeof text));
     }
 }
 
+// Only the header's captions can be set: the rows' texts are the rows' own.
 void ListSetItemText(ControlSlot* slot, std::int32_t row, const char* text, std::int32_t column)
 {
-    char copy[PathBufferSize];
-    CopyOut(text ? text : "", copy, sizeof copy);
-    if (row == -1) {
-        LVCOLUMNA header = {};
-        header.mask = LVCF_TEXT;
-        header.pszText = copy;
-        Send(slot, LVM_SETCOLUMNA, column, reinterpret_cast<LPARAM>(&header));
+    if (row != -1)
         return;
-    }
-    LVITEMA cell = {};
-    cell.iSubItem = column;
-    cell.pszText = copy;
-    Send(slot, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&cell));
+    char copy[PathBufferSize];
+    CopyBounded(copy, sizeof copy, text ? text : "");
+    LVCOLUMNA header = {};
+    header.mask = LVCF_TEXT;
+    header.pszText = copy;
+    Send(slot, LVM_SETCOLUMNA, column, reinterpret_cast<LPARAM>(&header));
 }
 
 void ListRemoveColumn(ControlSlot* slot, std::int32_t position)
@@ -209,10 +198,10 @@ void ListSetItemAttribute(ControlSlot* slot, std::int32_t, std::int32_t attribut
 void ListSetColour(ControlSlot* slot, std::int32_t kind, std::int32_t colour)
 {
     if (kind == TextColour) {
-        Send(slot, LVM_SETTEXTCOLOR, 0, colour == -1 ? defaultTextColour : colour);
+        Send(slot, LVM_SETTEXTCOLOR, 0, colour == -1 ? listModule.defaultTextColour : colour);
         slot->textColour = colour;
     } else if (kind == BackgroundColour) {
-        std::int32_t shown = colour == -1 ? defaultBackColour : colour;
+        std::int32_t shown = colour == -1 ? listModule.defaultBackColour : colour;
         Send(slot, LVM_SETTEXTBKCOLOR, 0, shown);
         Send(slot, LVM_SETBKCOLOR, 0, shown);
         slot->backColour = colour;

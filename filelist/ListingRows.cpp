@@ -1,7 +1,8 @@
-// The fill's rows in memory, their listing order and the sort of that order.
+// A file list's rows in memory, their display order and its sort.
 #include "filelist/ListingRows.h"
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include "filelist/ColumnText.h"
 
 namespace {
@@ -27,14 +28,6 @@ int CompareDriveKeys(const SortKey* a, const SortKey* b, std::int32_t direction)
     return CompareDriveOrder(a->kind, b->kind, direction);
 }
 
-bool HasNameColumn(const ControlRecord& record)
-{
-    for (int c = 0; c < record.columnCount; ++c)
-        if (record.columnKinds[c] == ColumnName)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 ListingRows::~ListingRows()
@@ -42,8 +35,40 @@ ListingRows::~ListingRows()
     std::free(rows);
     std::free(names);
     std::free(order);
-    std::free(keys);
-    std::free(keyOrder);
+}
+
+void ListingRows::RemoveFromOrder(std::size_t i)
+{
+    if (!order || i >= shown)
+        return;
+    std::memmove(order + i, order + i + 1, (shown - i - 1) * sizeof *order);
+    --shown;
+}
+
+void ListingRows::ShrinkToFit()
+{
+    if (rows && rowCapacity > count && count > 0)
+        if (void* fitted = std::realloc(rows, count * sizeof(ListingRow))) {
+            rows = static_cast<ListingRow*>(fitted);
+            rowCapacity = count;
+        }
+    if (names && nameCapacity > namesUsed && namesUsed > 0)
+        if (void* fitted = std::realloc(names, namesUsed)) {
+            names = static_cast<char*>(fitted);
+            nameCapacity = namesUsed;
+        }
+}
+
+void ListingRows::Swap(ListingRows& other)
+{
+    std::swap(rows, other.rows);
+    std::swap(count, other.count);
+    std::swap(shown, other.shown);
+    std::swap(rowCapacity, other.rowCapacity);
+    std::swap(names, other.names);
+    std::swap(namesUsed, other.namesUsed);
+    std::swap(nameCapacity, other.nameCapacity);
+    std::swap(order, other.order);
 }
 
 bool ListingRows::AddText(std::string_view text, std::uint32_t* offset)
@@ -98,9 +123,12 @@ const char* ListingRows::TypeName(const ListingRow& row, const char* typeNamePoo
 // in the order it was found.
 bool ListingRows::BuildOrder()
 {
+    std::free(order);
     order = static_cast<std::uint32_t*>(std::malloc(sizeof(std::uint32_t) * (count ? count : 1)));
+    shown = 0;
     if (!order)
         return false;
+    shown = count;
     std::size_t next = 0;
     for (int group = ParentGroup; group <= OtherGroup; ++group)
         for (std::size_t i = 0; i < count; ++i)
@@ -111,68 +139,75 @@ bool ListingRows::BuildOrder()
 
 bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char* typeNamePool)
 {
-    if (!rows.order || record.sortColumn < 0 || record.sortColumn >= record.columnCount)
+    const SortPlan plan = PlanSort(record);
+    if (plan.method == SortMethod::None) {   // a date column without a Name column: the order stays
+        bool inColumns = record.sortDirection != 0 && record.sortColumn >= 0 && record.sortColumn < record.columnCount;
+        return inColumns && IsDateColumn(record.columnKinds[record.sortColumn]);
+    }
+    if (!rows.order)
         return false;
-    std::uint8_t kind = record.columnKinds[record.sortColumn];
-    bool driveList = record.folder[0] == 0;
-    SortComparator compare = kind == ColumnName && driveList ? CompareDriveKeys : ComparatorForColumn(kind);
-    if (!compare)
-        return false;
-    if (IsDateColumn(kind) && !HasNameColumn(record))
-        return true;   // a date sort needs the Name column; without one the order stays
-    std::size_t n = rows.count;
-    if (n < 2)
+    const std::uint8_t kind = record.columnKinds[plan.keyColumn];
+    SortComparator compare = plan.method == SortMethod::DriveOrder ? CompareDriveKeys : ComparatorForColumn(kind);
+    const std::size_t n = rows.count;
+    const std::size_t shown = rows.shown;
+    if (shown < 2)
         return true;
-    rows.keys = static_cast<SortKey*>(std::malloc(sizeof(SortKey) * n));
-    rows.keyOrder = static_cast<SortKey**>(std::malloc(sizeof(SortKey*) * n));
-    if (!rows.keys || !rows.keyOrder)
-        return false;
-    // Attribute letters are made for the sort only; their offsets become pointers once the
-    // pool has stopped moving.
-    for (std::size_t i = 0; i < n; ++i) {
+    auto* keys = static_cast<SortKey*>(std::malloc(sizeof(SortKey) * n));
+    auto* keyOrder = static_cast<SortKey**>(std::malloc(sizeof(SortKey*) * shown));
+    char* letters = kind == ColumnAttributes ? static_cast<char*>(std::malloc(AttributeTextSize * n)) : nullptr;
+    bool ready = keys && keyOrder && (kind != ColumnAttributes || letters);
+    for (std::size_t i = 0; ready && i < n; ++i) {
         const ListingRow& row = rows.rows[i];
-        SortKey& key = rows.keys[i];
+        SortKey& key = keys[i];
         key.kind = row.kind;
         key.key = 0;
-        if (kind == ColumnSize) {
+        switch (kind) {
+        case ColumnSize: {
             char size[SizeTextSize] = "";
             if (row.kind == File)
                 FormatSizeText(row.size, size, sizeof size);
             key.key = SizeSortKey(size);
-        } else if (kind == ColumnCreated) {
+            break;
+        }
+        case ColumnCreated:
             key.key = row.created;
-        } else if (kind == ColumnModified) {
+            break;
+        case ColumnModified:
             key.key = row.written;
-        } else if (kind == ColumnAccessed) {
+            break;
+        case ColumnAccessed:
             key.key = row.accessed;
-        } else if (kind == ColumnAttributes) {
-            char letters[AttributeTextSize] = "";
+            break;
+        case ColumnAttributes: {
+            char* text = letters + i * AttributeTextSize;
+            text[0] = 0;
             if (IsListedEntry(row))
-                FormatAttributeText(row.attributes, letters, sizeof letters);
-            std::uint32_t offset = 0;
-            if (!rows.AddText(letters, &offset))
-                return false;
-            key.key = offset;
+                FormatAttributeText(row.attributes, text, AttributeTextSize);
+            SetKeyText(&key, text);
+            break;
+        }
+        case ColumnName:
+            SetKeyText(&key, rows.Name(row));
+            break;
+        case ColumnType:
+            SetKeyText(&key, row.kind == File ? rows.TypeName(row, typeNamePool) : "");
+            break;
+        default:   // custom columns are empty
+            SetKeyText(&key, "");
+            break;
         }
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        const ListingRow& row = rows.rows[i];
-        SortKey& key = rows.keys[i];
-        if (kind == ColumnName)
-            SetKeyText(&key, rows.Name(row));
-        else if (kind == ColumnType)
-            SetKeyText(&key, row.kind == File ? rows.TypeName(row, typeNamePool) : "");
-        else if (kind == ColumnAttributes)
-            SetKeyText(&key, rows.names + key.key);
-        else if (kind == ColumnCustom)
-            SetKeyText(&key, "");
+    if (ready) {
+        for (std::size_t i = 0; i < shown; ++i)
+            keyOrder[i] = &keys[rows.order[i]];
+        SortKeyOrder(keyOrder, shown, compare, record.sortDirection);
+        for (std::size_t i = 0; i < shown; ++i)
+            rows.order[i] = static_cast<std::uint32_t>(keyOrder[i] - keys);
     }
-    for (std::size_t i = 0; i < n; ++i)
-        rows.keyOrder[i] = &rows.keys[rows.order[i]];
-    SortKeyOrder(rows.keyOrder, n, compare, record.sortDirection);
-    for (std::size_t i = 0; i < n; ++i)
-        rows.order[i] = static_cast<std::uint32_t>(rows.keyOrder[i] - rows.keys);
-    return true;
+    std::free(keys);
+    std::free(keyOrder);
+    std::free(letters);
+    return ready;
 }
 
 const char* ListingCellText(const ListingRows& rows, const ListingRow& row, std::uint8_t columnKind,

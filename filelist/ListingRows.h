@@ -1,11 +1,13 @@
-// The rows of one fill, gathered in memory before they go into the list view: their entry data,
-// their texts in one pool, their listing order, and that order sorted as the list view's sort
-// would sort the inserted rows. Pure; one fill at a time on the user-interface thread.
+// The rows a file list shows: their entry data, their texts in one pool and their display
+// order, which starts as the listing order and is sorted in place. A fill gathers them, then
+// hands them to the control's record; the owner-data list view asks for their texts as it
+// paints. Pure; user-interface thread only.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include "filelist/ControlRecord.h"
+#include "filelist/FileListTypes.h"
 #include "filelist/SortKeys.h"
 
 // Listing order: "..", the folders, the files; drives and the documents row stand alone.
@@ -45,27 +47,35 @@ public:
     const char* Name(const ListingRow& row) const { return names + row.name; }
     const char* TypeName(const ListingRow& row, const char* typeNamePool) const;
 
-    std::size_t Count() const { return count; }
+    // Rows shown: the order's length (0 until BuildOrder).
+    std::size_t Count() const { return order ? shown : 0; }
+    std::size_t PoolCount() const { return count; }   // rows gathered, shown or not
     const ListingRow& Row(std::size_t i) const { return rows[i]; }
     const ListingRow& RowInOrder(std::size_t i) const { return rows[order[i]]; }
+    std::uint32_t RowIndexAt(std::size_t i) const { return order[i]; }   // display position -> row
+    // Takes the row at display position i out of the order (its data stays in the pool).
+    void RemoveFromOrder(std::size_t i);
+    // Gives back the memory that doubling left unused.
+    void ShrinkToFit();
+    void Swap(ListingRows& other);
 
 private:
     friend bool OrderListingRows(ListingRows&, const ControlRecord&, const char*);
     ListingRow* rows = nullptr;
-    std::size_t count = 0;
+    std::size_t count = 0;   // rows in the pool
+    std::size_t shown = 0;   // entries of order
     std::size_t rowCapacity = 0;
     char* names = nullptr;
     std::size_t namesUsed = 0;
     std::size_t nameCapacity = 0;
     std::uint32_t* order = nullptr;
-    SortKey* keys = nullptr;
-    SortKey** keyOrder = nullptr;
 };
 
-// Sorts the listing order by the record's sort column and direction with the sort's comparators
-// and keys (stable, as the list view's sort). True when the order is final: sorted, or left as
-// it is because a date sort has no Name column. False when this sort is not done here (a sort
-// column outside the columns, a kind without a comparator, no memory): SortList must run.
+// Sorts the display order by the record's sort column and direction (PlanSort decides how) with
+// the comparators of SortKeys.h; stable, so rows with equal keys keep their present order. True
+// when the order is final: sorted, or left as it is because a date sort has no Name column.
+// False, with the order unchanged, when there is nothing to sort by (no direction, a sort
+// column outside the columns, a kind without a comparator) or no memory.
 bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char* typeNamePool);
 
 // The text of a cell that is not a date, by column kind; "" when the row has none. Valid until

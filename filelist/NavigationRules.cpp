@@ -3,23 +3,12 @@
 
 #include <cstring>
 
-#include "filelist/ControlRecord.h"
+#include "filelist/FileListTypes.h"
+#include "winlib/BoundedText.h"
 
 namespace {
 
 constexpr std::uint32_t GridLinesStyle = 0x1;   // LVS_EX_GRIDLINES
-
-void CopyBounded(char* out, const char* text, std::size_t length, std::size_t outSize)
-{
-    if (outSize == 0)
-        return;
-    if (length >= outSize)
-        length = outSize - 1;
-    std::memcpy(out, text, length);
-    out[length] = 0;
-}
-
-bool IsDrive(std::int32_t kind) { return kind >= 0 && kind < 32; }
 
 }  // namespace
 
@@ -37,7 +26,7 @@ OpenAction OpenActionOfKind(std::int32_t kind)
     case File:
         return OpenAction::File;
     default:
-        return IsDrive(kind) ? OpenAction::Drive : OpenAction::Nothing;
+        return IsDriveKind(kind) ? OpenAction::Drive : OpenAction::Nothing;
     }
 }
 
@@ -57,7 +46,7 @@ void ParentFolderText(const char* folder, char* out, std::size_t outSize)
     std::size_t earlier = last > 0 ? last - 1 : 0;
     while (earlier > 0 && folder[earlier - 1] != '\\')
         --earlier;
-    CopyBounded(out, folder, earlier > 0 ? earlier : length, outSize);
+    CopyBounded(out, outSize, std::string_view(folder, earlier > 0 ? earlier : length));
 }
 
 bool ChildFolderText(const char* folder, const char* name, char* out, std::size_t outSize)

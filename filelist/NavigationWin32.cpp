@@ -6,9 +6,10 @@
 #include <cstring>
 
 #include "filelist/DriveRequesterWin32.h"
-#include "filelist/FileListStateWin32.h"
+#include "filelist/FileListModuleWin32.h"
 #include "filelist/FileListWin32.h"
 #include "filelist/NavigationRules.h"
+#include "winlib/BoundedText.h"
 #include "winlib/HandlesWin32.h"
 #include "winlib/WindowLibraryWin32.h"
 
@@ -24,7 +25,7 @@ void OpenDrive(ControlSlot* slot, std::int32_t drive)
     DWORD sectors, bytes, freeClusters, clusters;
     bool succeeded = GetDiskFreeSpaceA(root, &sectors, &bytes, &freeClusters, &clusters) != FALSE;
     DWORD error = succeeded ? 0 : GetLastError();
-    switch (AnswerForDrive(succeeded, error, (record->flags & NoDriveRequester) != 0, shellModule != nullptr)) {
+    switch (AnswerForDrive(succeeded, error, (record->flags & NoDriveRequester) != 0, listModule.shellModule != nullptr)) {
     case DriveAnswer::ListRoot:
         FillList(slot, root);
         break;
@@ -53,7 +54,7 @@ void OpenRow(ControlSlot* slot, std::int32_t kind, const char* name)
             FillList(slot, path);
         break;
     case OpenAction::Documents:
-        FillList(slot, myDocumentsPath);
+        FillList(slot, listModule.myDocumentsPath);
         break;
     case OpenAction::Drive:
         OpenDrive(slot, kind);
@@ -98,16 +99,12 @@ void OpenSelectedItem(ControlSlot* slot)
     HWND list = ListWindowOf(slot);
     bool noChange = (record->flags & NoDirectoryChange) != 0;
     int row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    if (row >= 0 && !noChange) {
-        char name[PathBufferSize] = "";
-        LVITEMA item = {};
-        item.mask = LVIF_TEXT | LVIF_PARAM;
-        item.iItem = row;
-        item.pszText = name;
-        item.cchTextMax = sizeof name;
-        SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-        name[PathBufferSize - 1] = 0;
-        auto kind = static_cast<std::int32_t>(item.lParam);
+    if (row >= 0 && static_cast<std::size_t>(row) < record->rows->Count() && !noChange) {
+        // A copy: opening the row refills the list, which frees the rows.
+        const ListingRow& shown = record->rows->RowInOrder(static_cast<std::size_t>(row));
+        char name[PathBufferSize];
+        CopyBounded(name, sizeof name, record->rows->Name(shown));
+        std::int32_t kind = shown.kind;
         if (OpenActionOfKind(kind) == OpenAction::File) {
             ReportControlEvent(list, EventNotOpened);   // files are not opened
             return;
@@ -198,7 +195,7 @@ void PaintLineGrid(HWND list, HDC dc, COLORREF colour)
                     DrawLine(dc, 0, y, client.right, y);
         }
         int top = h;
-        if (themedLook == 0) {
+        if (listModule.themedLook == 0) {
             SelectObject(dc, backgroundPen);
             DrawLine(dc, 0, h, client.right, h);
             SelectObject(dc, linePen);

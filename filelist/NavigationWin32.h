@@ -1,5 +1,5 @@
 // The file list's reactions of its own: opening the selected row, the control's event reports,
-// custom grid lines, volume changes and the refresh after a change on disk. UI thread only.
+// custom grid lines and volume changes. UI thread only.
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
@@ -22,8 +22,3 @@ void PaintLineGrid(HWND list, HDC dc, COLORREF colour);
 
 // WM_DEVICECHANGE as the outermost window of a creation receives it.
 void VolumeChanged(WPARAM event, LPARAM header);
-
-// FolderChangedMessage: takes the same list's further queued change messages off the parent's
-// queue, then lists the folder again, keeping the selected rows, the focused row and the top
-// row by name.
-void RefreshAfterChange(ControlSlot* slot, HWND parent);

@@ -1,11 +1,9 @@
-// Sorting the rows of a file list by its sort column and direction.
+// Sorting the rows of a shown file list by its sort column and direction.
 #pragma once
-#include "filelist/ControlRecord.h"
+#include "winlib/ControlSlot.h"
 
-// Re-orders the rows in place by record->sortColumn and record->sortDirection (0: nothing),
-// in the order of SortKeyOrder with the column's comparator (filelist/SortKeys.h), so a fill
-// may insert rows in that order itself. Rows already in order are not touched; otherwise the
-// list's redraw is off while the rows move and on again before it returns, and the rows'
-// item-change notifications report no selection change. On a failure (memory) the rows keep
-// their order and their data values.
-void SortList(ControlRecord* record);
+// Sorts the display order in memory by the record's sort column and direction (0: nothing),
+// as a fill sorts its rows (OrderListingRows). The selection, the focused row and the top row
+// stay on the rows they were on; moving them reports no selection change. On a failure
+// (memory) the rows keep their order.
+void SortList(ControlSlot* slot);

@@ -2,7 +2,7 @@
 // pattern list into its sub-patterns. Pure; runs on whichever thread calls it.
 #pragma once
 #include <string_view>
-#include "filelist/ControlRecord.h"
+#include "filelist/FileListTypes.h"
 
 // Applies a list text to a control's folder and pattern (both PathBufferSize bytes):
 // null or empty: the drive list (folder emptied, pattern kept); no backslash: pattern only;

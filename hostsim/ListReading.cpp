@@ -1,5 +1,6 @@
 // Host.Rows, Host.RowCount, Host.Columns, Host.ViewMode, Host.TopIndex, Host.ListExStyle:
-// everything is read with list-view messages, as another program would see the list.
+// everything is read with list-view messages, as another program would see the list (and, for
+// an owner-data list's data values, with the question the list view asks its owner).
 #include "hostsim/ListReading.h"
 #include "hostsim/Objects.h"
 #include <commctrl.h>
@@ -19,6 +20,22 @@ int ColumnCount(HWND list)
     while (count < 256 && SendMessageA(list, LVM_GETCOLUMNA, count, reinterpret_cast<LPARAM>(&column)))
         ++count;
     return count;
+}
+
+// A row's data value. An owner-data list view keeps none (it reads as 0), so its owner is asked,
+// as the list view itself asks it for what it paints: LVN_GETDISPINFO to the list's parent.
+LPARAM RowData(HWND list, int row, LPARAM fromList)
+{
+    if (!(GetWindowLongPtrA(list, GWL_STYLE) & LVS_OWNERDATA))
+        return fromList;
+    NMLVDISPINFOA info = {};
+    info.hdr.hwndFrom = list;
+    info.hdr.idFrom = static_cast<UINT_PTR>(GetWindowLongPtrA(list, GWLP_ID));
+    info.hdr.code = LVN_GETDISPINFOA;
+    info.item.mask = LVIF_PARAM;
+    info.item.iItem = row;
+    SendMessageA(GetParent(list), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+    return info.item.lParam;
 }
 
 void PushRow(lua_State* L, HWND list, int row, int columns)
@@ -41,7 +58,7 @@ void PushRow(lua_State* L, HWND list, int row, int columns)
     item.iItem = row;
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    SetNumberField(L, "kind", static_cast<lua_Number>(item.lParam));
+    SetNumberField(L, "kind", static_cast<lua_Number>(RowData(list, row, item.lParam)));
     SetBooleanField(L, "selected", (item.state & LVIS_SELECTED) != 0);
     SetBooleanField(L, "focused", (item.state & LVIS_FOCUSED) != 0);
 }

@@ -5,29 +5,19 @@
 #include <cstring>
 #include "plugin/FileSizeOrKindWin32.h"
 #include "plugin/PluginInfo.h"
+#include "winlib/BoundedText.h"
 
 namespace {
 constexpr std::size_t PathBufferSize = MAX_PATH;   // 259 characters and the NUL
-
-// Appends text to the NUL-terminated out; false (out unchanged) when it does not fit.
-bool AppendBounded(char* out, std::size_t outSize, const char* text)
-{
-    std::size_t used = std::strlen(out);
-    std::size_t length = std::strlen(text);
-    if (used + length >= outSize)
-        return false;
-    std::memcpy(out + used, text, length + 1);
-    return true;
-}
 
 int ShowHelp(const char* folder)
 {
     char helpPath[PathBufferSize] = "";
     // A path too long for the buffer cannot name an existing page: treated as missing.
-    if (!AppendBounded(helpPath, sizeof helpPath, folder ? folder : "") ||
-        !AppendBounded(helpPath, sizeof helpPath, "\\") ||
-        !AppendBounded(helpPath, sizeof helpPath, PluginName) ||
-        !AppendBounded(helpPath, sizeof helpPath, ".html"))
+    if (!AppendWhole(helpPath, sizeof helpPath, folder ? folder : "") ||
+        !AppendWhole(helpPath, sizeof helpPath, "\\") ||
+        !AppendWhole(helpPath, sizeof helpPath, PluginName) ||
+        !AppendWhole(helpPath, sizeof helpPath, ".html"))
         return 0;
     if (FileSizeOrKind(helpPath) == PathNotFound)
         return 0;

@@ -109,8 +109,6 @@ private:
     HGDIOBJ previous;
 };
 
-// Repainting of a window off for the scope (WM_SETREDRAW); on again afterwards and the whole
-// window invalidated, so the changes made meanwhile are painted once.
 // Adds SEM_FAILCRITICALERRORS (no system box for a drive without a medium) for a scope and puts
 // back the mode that was in force before.
 class ErrorModeScope {
@@ -124,18 +122,34 @@ private:
     UINT previous;
 };
 
+// Repainting of a window off for the scope (WM_SETREDRAW); when the outermost scope for that
+// window ends, on again and the whole window invalidated, so the changes made meanwhile are
+// painted once. Scopes nest: the depth is kept in a window property.
 class PaintingSuspended {
 public:
-    explicit PaintingSuspended(HWND w) : window(w) { SendMessageA(window, WM_SETREDRAW, FALSE, 0); }
+    explicit PaintingSuspended(HWND w) : window(w)
+    {
+        INT_PTR depth = reinterpret_cast<INT_PTR>(GetPropA(window, DepthProperty));
+        SetPropA(window, DepthProperty, reinterpret_cast<HANDLE>(depth + 1));
+        if (depth == 0)
+            SendMessageA(window, WM_SETREDRAW, FALSE, 0);
+    }
     PaintingSuspended(const PaintingSuspended&) = delete;
     PaintingSuspended& operator=(const PaintingSuspended&) = delete;
     ~PaintingSuspended()
     {
+        INT_PTR depth = reinterpret_cast<INT_PTR>(GetPropA(window, DepthProperty)) - 1;
+        if (depth > 0) {
+            SetPropA(window, DepthProperty, reinterpret_cast<HANDLE>(depth));
+            return;
+        }
+        RemovePropA(window, DepthProperty);
         SendMessageA(window, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(window, nullptr, TRUE);
     }
 
 private:
+    static constexpr char DepthProperty[] = "TovelPaintingSuspended";
     HWND window;
 };
 

@@ -5,8 +5,8 @@ local F = dofile(SCRIPT_DIR .. "/_filelist.lua")
 
 local root = T.fixture({ ["a.txt"] = 1 })
 
-local LVS_REPORT, LVS_SINGLESEL, LVS_SHOWSELALWAYS, LVS_SHAREIMAGELISTS, LVS_AUTOARRANGE, LVS_NOSORTHEADER =
-  0x1, 0x4, 0x8, 0x40, 0x100, 0x8000
+local LVS_REPORT, LVS_SINGLESEL, LVS_SHOWSELALWAYS, LVS_SHAREIMAGELISTS, LVS_AUTOARRANGE, LVS_OWNERDATA,
+  LVS_NOSORTHEADER = 0x1, 0x4, 0x8, 0x40, 0x100, 0x1000, 0x8000
 local WS_CHILD, WS_VISIBLE, WS_EX_CLIENTEDGE = 0x40000000, 0x10000000, 0x200
 local LVS_EX_GRIDLINES, LVS_EX_HEADERDRAGDROP, LVS_EX_FULLROWSELECT, LVS_EX_DOUBLEBUFFER = 0x1, 0x10, 0x20, 0x10000
 
@@ -29,8 +29,9 @@ T.case("a second list gets the same captions", function()
   T.same(captions, { "Name", "Size", "Type", "Modified" })
 end)
 
--- flags -> the exact window style, extended window style and extended list style
-local base = WS_CHILD + WS_VISIBLE + LVS_REPORT + LVS_SHAREIMAGELISTS + LVS_AUTOARRANGE   -- 0x50000141
+-- flags -> the exact window style, extended window style and extended list style; the list
+-- keeps its own rows (owner data)
+local base = WS_CHILD + WS_VISIBLE + LVS_REPORT + LVS_SHAREIMAGELISTS + LVS_AUTOARRANGE + LVS_OWNERDATA   -- 0x50001141
 local styleCases = {
   { flags = {}, style = base + LVS_SINGLESEL, exStyle = WS_EX_CLIENTEDGE, listEx = LVS_EX_DOUBLEBUFFER },
   { flags = { MultiSelect = true }, style = base, exStyle = WS_EX_CLIENTEDGE, listEx = LVS_EX_DOUBLEBUFFER },

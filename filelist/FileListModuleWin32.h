@@ -1,0 +1,57 @@
+// The file list kind's module-wide state: one record, owned by FileListWin32.cpp, filled by the
+// one-time initialisation at the first creation and never released while the module is loaded.
+// UI thread only, except listingLock, which guards extensionCache.
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+#include <cstdint>
+#include "filelist/ControlRecord.h"
+#include "filelist/ExtensionCache.h"
+#include "filelist/ListingRows.h"
+#include "winlib/ControlSlot.h"
+#include "winlib/HandlesWin32.h"
+
+constexpr int CaptionCount = ColumnAccessed - ColumnName + 1;   // built-in kinds 2 .. 8
+// The window property that holds the procedure TopLevelProc replaced on that window.
+constexpr char TopLevelPreviousProcProperty[] = "TovelTopLevelProc";
+
+struct FileListModule {
+    bool listModuleReady = false;
+    HIMAGELIST largeSystemImageList = nullptr;
+    HIMAGELIST smallSystemImageList = nullptr;
+    int folderIconIndex = 0;
+    char myDocumentsPath[PathBufferSize] = "";
+    char myDocumentsName[PathBufferSize] = "My Documents";
+    int myDocumentsIcon = 0;
+    bool myDocumentsAvailable = true;
+    char columnCaptions[CaptionCount][PathBufferSize] = {};
+    HMODULE shellModule = nullptr;
+    std::int32_t defaultTextColour = -1;
+    std::int32_t defaultBackColour = 0;
+    HWND topLevelWindow = nullptr;   // the outermost window that has TopLevelProc
+    WNDPROC topLevelPreviousProc = nullptr;
+    std::uint32_t commonControlsVersion = 0;
+    int themedLook = 0;
+    ControlOperations operations = {};
+    CriticalSection listingLock;
+    ExtensionCache extensionCache = {};
+};
+
+extern FileListModule listModule;
+
+// What a file list's slot holds: its record and its rows, in one block on the module heap.
+struct FileListControl {
+    ControlRecord record;
+    ListingRows rows;
+};
+
+inline ControlRecord* RecordOf(ControlSlot* slot)
+{
+    auto* control = static_cast<FileListControl*>(slot->controlRecord);
+    return control ? &control->record : nullptr;
+}
+inline HWND ListWindowOf(ControlSlot* slot) { return reinterpret_cast<HWND>(slot->window); }
+
+// The caption of a built-in column kind, or nullptr for a custom column.
+const char* CaptionOfKind(std::uint8_t kind);
+std::int32_t AddColumn(ControlSlot* slot, std::int32_t position, const char* key, std::int32_t width);

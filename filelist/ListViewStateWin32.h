@@ -1,0 +1,15 @@
+// Reading and setting what the user sees of a list's rows: selected rows, the focused row and
+// the row at the top. A sort and a refresh keep them on their rows. UI thread only.
+#pragma once
+#include <windows.h>
+
+int NextListRow(HWND list, int after, UINT which);   // LVM_GETNEXTITEM: -1 when there is none
+int SelectedRowCount(HWND list);
+int TopRow(HWND list);                                // 0 outside the report and list views
+void ClearSelection(HWND list);
+void SelectRow(HWND list, int row);
+// The row gets the focus and the selection mark.
+void FocusRow(HWND list, int row);
+// Brings row to the top of the view (report view scrolls by rows; other views only make sure
+// the row is visible).
+void ScrollRowToTop(HWND list, int row);

@@ -1,0 +1,12 @@
+// The owner-data list view's questions about the rows the record keeps: a cell's text, icon
+// and data value while it paints or is read, and the row that type-ahead or a search finds.
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+#include <cstdint>
+#include "winlib/ControlSlot.h"
+
+// LVN_GETDISPINFOA / LVN_GETDISPINFOW. The data value asked for is the row's ItemKind.
+void AnswerDisplayInfo(ControlSlot* slot, const NMHDR* header);
+// LVN_ODFINDITEMA / LVN_ODFINDITEMW: the position found, or -1.
+std::intptr_t FindItem(ControlSlot* slot, const NMHDR* header);
