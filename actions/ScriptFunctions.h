@@ -1,4 +1,5 @@
-// The ten script functions, registered in the Tovelgrid table and exported undecorated.
+// The ten script functions, registered in the Tovelgrid table and exported undecorated
+// (CreateWin32.cpp, QueryActionsWin32.cpp, SetCallbackWin32.cpp).
 #pragma once
 #include "core/LuaApi.h"
 

@@ -1,7 +1,9 @@
 // Measuring helpers for bench/bench.lua, loaded into hostsim as a Lua C module
 // (package.loadlib("bench.dll", "luaopen_bench")): the raw folder enumeration and the
-// platform's explorer browser, timed with the performance counter. UI thread only.
+// platform's explorer browser, timed with the performance counter, and the process's memory.
+// UI thread only.
 #include <windows.h>
+#include <psapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 #include <cstdint>
@@ -22,8 +24,9 @@ double Seconds()
     return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// FindFirstFileA/FindNextFileA over folder + "*.*"; counts the entries ("." and ".." included).
-bool Enumerate(const char* folder, double* seconds, int* count)
+// FindFirstFileA/FindNextFileA over folder + "*.*"; counts the entries ("." and ".." included)
+// and the bytes of their names with a NUL each.
+bool Enumerate(const char* folder, double* seconds, int* count, double* nameBytes)
 {
     char pattern[MAX_PATH];
     if (std::snprintf(pattern, sizeof pattern, "%s*.*", folder) >= static_cast<int>(sizeof pattern))
@@ -32,10 +35,12 @@ bool Enumerate(const char* folder, double* seconds, int* count)
     WIN32_FIND_DATAA data;
     HANDLE search = FindFirstFileA(pattern, &data);
     *count = 0;
+    *nameBytes = 0;
     if (search != INVALID_HANDLE_VALUE) {
-        do
+        do {
             ++*count;
-        while (FindNextFileA(search, &data));
+            *nameBytes += static_cast<double>(strnlen(data.cFileName, MAX_PATH) + 1);
+        } while (FindNextFileA(search, &data));
         FindClose(search);
     }
     *seconds = Seconds() - start;
@@ -77,17 +82,30 @@ const char* Browse(HWND parent, const char* folder, double* seconds)
     return failure;
 }
 
-// bench.Enumerate(folder) -> seconds, entries
+// bench.Enumerate(folder) -> seconds, entries, name bytes
 int BenchEnumerate(lua_State* L)
 {
     const char* folder = luaL_checkstring(L, 1);
     double seconds = 0;
     int count = 0;
-    if (!Enumerate(folder, &seconds, &count))
+    double nameBytes = 0;
+    if (!Enumerate(folder, &seconds, &count, &nameBytes))
         return luaL_error(L, "folder path too long");
     lua_pushnumber(L, seconds);
     lua_pushinteger(L, count);
-    return 2;
+    lua_pushnumber(L, nameBytes);
+    return 3;
+}
+
+// bench.Memory() -> the process's PagefileUsage in bytes (Wine reports PrivateUsage as 0)
+int BenchMemory(lua_State* L)
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return luaL_error(L, "GetProcessMemoryInfo failed");
+    lua_pushnumber(L, static_cast<lua_Number>(counters.PagefileUsage));
+    return 1;
 }
 
 // bench.Browse(parentWindow, folder) -> seconds, or nil and a message
@@ -109,6 +127,7 @@ int BenchBrowse(lua_State* L)
 const luaL_Reg benchFunctions[] = {
     {"Enumerate", BenchEnumerate},
     {"Browse", BenchBrowse},
+    {"Memory", BenchMemory},
     {nullptr, nullptr},
 };
 

@@ -1,8 +1,11 @@
 -- Benchmark of the file list, run by hostsim:
 --   hostsim Tovelgrid.lmd bench/bench.lua <bench.dll> [--quick]
 -- For folders of 1,000, 10,000 and 100,000 files (--quick: the first two) it prints the median
--- of several runs of: the raw enumeration, Create with AutoSort, a refill of the same folder,
--- sorts by Name, Size and Modified (header clicks), and the platform's explorer browser.
+-- of several runs of: the raw enumeration, Create with AutoSort (including its first paint), a
+-- refill of the same folder, sorts by Name, Size and Modified (header clicks), switching the
+-- display mode, destroying the list and the platform's explorer browser; then the plugin's
+-- memory per row beyond the names (PagefileUsage before and after a Create) and the per-row cost
+-- of the largest folder against 10,000.
 local benchDll = arg[1] or "bench.dll"
 local quick = false
 for i = 1, #arg do if arg[i] == "--quick" then quick = true end end
@@ -45,6 +48,8 @@ local function newListBox()
 end
 
 local results = {}
+local memory = {}         -- bytes per row beyond the names
+local createPerRow = {}   -- seconds per row of Create
 
 local function measure(count)
   io.write(string.format("folder of %d files\n", count))
@@ -52,10 +57,12 @@ local function measure(count)
   local samples = {}
   local function sample(what) samples[what] = samples[what] or {}; return samples[what] end
 
+  local nameBytes
   for _ = 1, runs do
-    local seconds, entries = bench.Enumerate(folder)
+    local seconds, entries, bytes = bench.Enumerate(folder)
     assert(entries == count + 2, "enumeration found " .. entries .. " entries")
     table.insert(sample("raw"), seconds)
+    nameBytes = bytes
   end
   for _ = 1, runs do
     local seconds, failure = bench.Browse(Host.Page(), folder)
@@ -65,13 +72,18 @@ local function measure(count)
 
   local list
   for run = 1, runs do
-    if list then Host.Destroy(list); Host.Pump(0) end
+    if list then
+      table.insert(sample("destroy"), timed(function() Host.Destroy(list); Host.Pump(0) end))
+    end
+    collectgarbage()
     list = newListBox()
+    local before = bench.Memory()
     local ok
     table.insert(sample("create"), timed(function()
       ok = Tovelgrid.Create(list, folder, "*.*", { AutoSort = true })
     end))
     assert(ok == true, "Create failed")
+    table.insert(sample("memory"), (bench.Memory() - before - nameBytes) / (count + 1))
     assert(Host.RowCount(list) == count + 1, "rows: " .. Host.RowCount(list))
   end
   for _ = 1, runs do
@@ -83,18 +95,28 @@ local function measure(count)
       table.insert(sample(column[1]), timed(function() Host.HeaderClick(list, column[2]) end))
     end
   end
-  Host.Destroy(list)
-  Host.Pump(0)
+  -- The display modes (the icon views measure every label, so fewer runs on large folders).
+  local modeRuns = count > 10000 and 1 or 3
+  for _, mode in ipairs({ { "mode LargeIcon", 0 }, { "mode SmallIcon", 1 }, { "mode List", 2 }, { "mode Report", 3 } }) do
+    for _ = 1, modeRuns do
+      table.insert(sample(mode[1]), timed(function() Tovelgrid.SetDisplay(list, mode[2]); Host.Pump(0) end))
+      if mode[2] ~= 3 then Tovelgrid.SetDisplay(list, 3); Host.Pump(0) end
+    end
+  end
+  table.insert(sample("destroy"), timed(function() Host.Destroy(list); Host.Pump(0) end))
   Host.RemoveTree(folder)
 
   local raw = median(samples.raw)
   local browser = samples.browser[1] and median(samples.browser)
-  for _, what in ipairs({ "raw", "create", "refill", "sort Name", "sort Size", "sort Modified", "browser" }) do
+  for _, what in ipairs({ "raw", "create", "refill", "sort Name", "sort Size", "sort Modified", "mode LargeIcon",
+                         "mode SmallIcon", "mode List", "mode Report", "destroy", "browser" }) do
     if samples[what] and samples[what][1] then
       results[#results + 1] = { count = count, what = what, value = median(samples[what]), raw = raw,
                                 browser = what == "create" and browser or nil }
     end
   end
+  memory[count] = median(samples.memory)
+  createPerRow[count] = median(samples.create) / (count + 1)
 end
 
 local labels = { raw = "raw enumeration", create = "Create (AutoSort)", refill = "refill (SetPath, same folder)",
@@ -107,5 +129,14 @@ io.write(string.format("%8s  %-32s %10s %9s %11s\n", "files", "measure", "ms", "
 for _, r in ipairs(results) do
   io.write(string.format("%8d  %-32s %10.1f %9.2f %11s\n", r.count, labels[r.what] or r.what, r.value * 1000,
     r.value / r.raw, r.browser and string.format("%.2f", r.value / r.browser) or ""))
+end
+io.write("\nplugin memory per row beyond the names (PagefileUsage after Create minus before)\n")
+for _, count in ipairs(counts) do
+  io.write(string.format("%8d  %10.0f bytes\n", count, memory[count]))
+end
+local largest = counts[#counts]
+if largest > 10000 and createPerRow[10000] then
+  io.write(string.format("per-row cost of Create, %d over 10000: %.2f\n", largest,
+    createPerRow[largest] / createPerRow[10000]))
 end
 io.write(string.format("total %.0f s\n", Host.Clock() - started))

@@ -22,7 +22,7 @@ if(benchSources)
   add_library(bench SHARED ${benchSources})
   set_target_properties(bench PROPERTIES PREFIX "")
   target_include_directories(bench PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(bench PRIVATE lua51 ${TOVEL_WIN32_LIBS})
+  target_link_libraries(bench PRIVATE lua51 ${TOVEL_WIN32_LIBS} psapi)
   target_link_options(bench PRIVATE -static-libgcc -static-libstdc++)
 endif()
 

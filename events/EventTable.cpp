@@ -9,15 +9,15 @@ struct Row {
 };
 
 constexpr Row rows[] = {
-    {-7, {"OnSetFocus", EventArgument::Empty}},           // NM_SETFOCUS
-    {-8, {"OnKillFocus", EventArgument::Empty}},          // NM_KILLFOCUS
-    {-108, {"OnHeaderClick", EventArgument::ColumnIndex}}, // LVN_COLUMNCLICK
-    {-5, {"OnRightClick", EventArgument::SelectedPath}},   // NM_RCLICK
-    {-6, {"OnRightDoubleClick", EventArgument::SelectedPath}},  // NM_RDBLCLK
-    {-3, {"OnDoubleClick", EventArgument::SelectedPath}},  // NM_DBLCLK
-    {-2, {"OnClick", EventArgument::SelectedPath}},        // NM_CLICK
-    {-155, {"OnKey", EventArgument::KeyCode}},             // LVN_KEYDOWN
-    {-4, {"OnReturn", EventArgument::SelectedPath}},       // NM_RETURN
+    {SetFocusCode, {"OnSetFocus", EventArgument::Empty}},
+    {KillFocusCode, {"OnKillFocus", EventArgument::Empty}},
+    {ColumnClickCode, {"OnHeaderClick", EventArgument::ColumnIndex}},
+    {RightClickCode, {"OnRightClick", EventArgument::SelectedPath}},
+    {RightDoubleClickCode, {"OnRightDoubleClick", EventArgument::SelectedPath}},
+    {DoubleClickCode, {"OnDoubleClick", EventArgument::SelectedPath}},
+    {ClickCode, {"OnClick", EventArgument::SelectedPath}},
+    {KeyDownCode, {"OnKey", EventArgument::KeyCode}},
+    {ReturnCode, {"OnReturn", EventArgument::SelectedPath}},
 };
 }
 

@@ -3,7 +3,15 @@
 // of the cells it paints.
 #include "filelist/CellTextWin32.h"
 #include <cstring>
+#include "filelist/ColumnText.h"
 #include "filelist/FileListModuleWin32.h"
+
+static_assert(attributeLetters[0].mask == FILE_ATTRIBUTE_READONLY && attributeLetters[1].mask == FILE_ATTRIBUTE_HIDDEN &&
+                  attributeLetters[2].mask == FILE_ATTRIBUTE_SYSTEM && attributeLetters[3].mask == FILE_ATTRIBUTE_DIRECTORY &&
+                  attributeLetters[4].mask == FILE_ATTRIBUTE_ARCHIVE && attributeLetters[5].mask == FILE_ATTRIBUTE_NORMAL &&
+                  attributeLetters[6].mask == FILE_ATTRIBUTE_TEMPORARY && attributeLetters[7].mask == FILE_ATTRIBUTE_COMPRESSED &&
+                  attributeLetters[8].mask == FILE_ATTRIBUTE_OFFLINE && attributeLetters[9].mask == FILE_ATTRIBUTE_ENCRYPTED,
+              "the attribute letters' bits are the platform's");
 
 namespace {
 

@@ -1,11 +1,6 @@
 // Size and attribute cell texts.
 #include "filelist/ColumnText.h"
 
-const AttributeLetter attributeLetters[AttributeLetterCount] = {
-    {'R', 0x1},   {'H', 0x2},   {'S', 0x4},    {'D', 0x10},   {'A', 0x20},
-    {'N', 0x80},  {'T', 0x100}, {'C', 0x800},  {'O', 0x1000}, {'E', 0x4000},
-};
-
 namespace {
 
 std::uint64_t SizeInKilobytes(std::uint64_t size)

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <new>
 #include "filelist/FileListModuleWin32.h"
+#include "filelist/FillListWin32.h"
 #include "filelist/HandleMessageWin32.h"
 #include "filelist/ListOperationsWin32.h"
 #include "filelist/MonitorWin32.h"

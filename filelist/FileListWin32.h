@@ -1,4 +1,4 @@
-// The file list control: creation, the fill, module shutdown.
+// The file list control: creation and module shutdown.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -8,13 +8,3 @@
 std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int height, const char* text,
                             std::uint32_t flags);
 void FileListShutdown();   // before the module unloads: stops the monitor threads
-
-// The one routine that rebuilds a list's rows (FillListWin32.cpp): takes the list text apart
-// into the record's folder and pattern, watches the folder and lists it, sorted when a sort is
-// active. A text with a part longer than 259 characters changes nothing.
-void FillList(ControlSlot* slot, const char* text);
-void PrepareListing();    // once: listingLock and the extension cache
-void ReleaseListing();    // module shutdown
-// The small icon index and type name of a file; the text stays valid until the next call or
-// the next insertion into the cache. Caller holds listingLock.
-const char* LookupFileType(const char* fullPath, int* icon);

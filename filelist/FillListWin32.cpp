@@ -9,6 +9,7 @@
 #include <string_view>
 #include "filelist/CellTextWin32.h"
 #include "filelist/FileListModuleWin32.h"
+#include "filelist/FillListWin32.h"
 #include "filelist/FileListWin32.h"
 #include "filelist/ListingRows.h"
 #include "filelist/MonitorWin32.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "filelist/CellTextWin32.h"
 #include "filelist/FileListModuleWin32.h"
+#include "filelist/FillListWin32.h"
 #include "filelist/FileListWin32.h"
 #include "filelist/HandleMessageWin32.h"
 #include "filelist/MonitorWin32.h"

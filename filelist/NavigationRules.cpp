@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::uint32_t GridLinesStyle = 0x1;   // LVS_EX_GRIDLINES
-
 }  // namespace
 
 OpenAction OpenActionOfKind(std::int32_t kind)
@@ -119,5 +117,5 @@ VolumeEffect EffectOfVolumeChange(VolumeChange change, std::uint32_t unitMask, c
 
 bool WantsLineGrid(bool listEnabled, std::int32_t lineColour, std::uint32_t style, std::uint32_t extendedStyle)
 {
-    return listEnabled && lineColour != -1 && (style & 1u) != 0 && (extendedStyle & GridLinesStyle) != 0;
+    return listEnabled && lineColour != -1 && (style & ReportStyleBit) != 0 && (extendedStyle & GridLinesStyle) != 0;
 }

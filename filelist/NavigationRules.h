@@ -70,5 +70,8 @@ struct VolumeEffect {
 
 VolumeEffect EffectOfVolumeChange(VolumeChange change, std::uint32_t unitMask, const VolumeView& view);
 
+constexpr std::uint32_t ReportStyleBit = 0x1;   // LVS_REPORT (also set in LVS_LIST)
+constexpr std::uint32_t GridLinesStyle = 0x1;   // LVS_EX_GRIDLINES
+
 // Whether the pre-paint stage asks for the post-paint stage (custom grid lines).
 bool WantsLineGrid(bool listEnabled, std::int32_t lineColour, std::uint32_t style, std::uint32_t extendedStyle);

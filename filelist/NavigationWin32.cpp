@@ -7,11 +7,17 @@
 
 #include "filelist/DriveRequesterWin32.h"
 #include "filelist/FileListModuleWin32.h"
+#include "filelist/FillListWin32.h"
 #include "filelist/FileListWin32.h"
 #include "filelist/NavigationRules.h"
 #include "winlib/BoundedText.h"
 #include "winlib/HandlesWin32.h"
 #include "winlib/WindowLibraryWin32.h"
+
+static_assert(ErrorNotReady == ERROR_NOT_READY, "a drive without a medium answers ERROR_NOT_READY");
+static_assert(ReportStyleBit == LVS_REPORT && GridLinesStyle == LVS_EX_GRIDLINES, "the grid rule's style bits");
+static_assert(SelectionChangedCommand == static_cast<std::uintptr_t>(MAKEWPARAM(0, 0x300)),
+              "the selection-change command: code 0x300, ID 0");
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include "filelist/FileListModuleWin32.h"
+#include "filelist/FillListWin32.h"
 #include "filelist/ListViewStateWin32.h"
 #include "filelist/FileListWin32.h"
 #include "filelist/MonitorWin32.h"

@@ -5,6 +5,7 @@
 #include "hostsim/Objects.h"
 #include "hostsim/Pump.h"
 #include <commctrl.h>
+#include <cstring>
 #include <shlobj.h>
 #include <string>
 #include <vector>
@@ -250,14 +251,16 @@ int HostHeaderRightClick(lua_State* L)
 int HostSelect(lua_State* L)
 {
     HWND list = CheckListView(L, 1);
-    luaL_checktype(L, 2, LUA_TTABLE);
+    bool all = lua_type(L, 2) == LUA_TSTRING && std::strcmp(lua_tostring(L, 2), "all") == 0;
+    if (!all)
+        luaL_checktype(L, 2, LUA_TTABLE);
     bool hasFocusRow = !lua_isnoneornil(L, 3);
     int focusRow = luaL_optint(L, 3, -1);
     LVITEMA item = {};
     item.stateMask = LVIS_SELECTED;
-    item.state = 0;
+    item.state = all ? LVIS_SELECTED : 0;   // item -1: every row at once
     SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-    int count = static_cast<int>(lua_objlen(L, 2));
+    int count = all ? 0 : static_cast<int>(lua_objlen(L, 2));
     for (int i = 1; i <= count; ++i)
     {
         lua_rawgeti(L, 2, i);

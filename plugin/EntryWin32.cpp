@@ -1,10 +1,11 @@
-// The module entry point: start-up at process attach, shutdown at process detach. Runs under
-// the loader lock, so nothing here waits for another thread.
+// The module entry point: start-up at process attach, shutdown at process detach, in the one
+// order each needs. Runs under the loader lock, so nothing here waits for another thread. The
+// system calls DllMain, so the unit has no header.
 #include <windows.h>
 #include "core/InstanceRegistry.h"
 #include "events/InstanceEventsWin32.h"
 #include "filelist/FileListWin32.h"
-#include "plugin/ModuleTextsWin32.h"
+#include "plugin/InfoExportsWin32.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/WindowLibraryWin32.h"
 

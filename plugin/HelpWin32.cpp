@@ -1,5 +1,6 @@
 // Help display: the one help page "<folder>\Tovelgrid.html", opened with the program the
 // system associates with it. Runs on the caller's thread.
+#include "plugin/HelpWin32.h"
 #include <windows.h>
 #include <shellapi.h>
 #include <cstring>

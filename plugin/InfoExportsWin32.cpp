@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <cstdint>
 #include "plugin/ActionDocument.h"
-#include "plugin/ModuleTextsWin32.h"
+#include "plugin/InfoExportsWin32.h"
 #include "plugin/PluginInfo.h"
 #include "plugin/TextReturn.h"
 #include "winlib/ModuleWin32.h"

@@ -1,5 +1,6 @@
 // The registration export: hands the host's Lua state to the pure registration with the
 // module's script functions, in the order of ScriptFunctionNames.
+#include "plugin/RegistrationWin32.h"
 #include "actions/ScriptFunctions.h"
 #include "plugin/Registration.h"
 

@@ -5,11 +5,6 @@
 #pragma once
 #include <windows.h>
 
-template <BOOL(WINAPI* CloseFunction)(HANDLE)> struct NullIsEmpty {
-    static HANDLE Empty() { return nullptr; }
-    static void Close(HANDLE handle) { CloseFunction(handle); }
-};
-
 template <BOOL(WINAPI* CloseFunction)(HANDLE)> struct InvalidIsEmpty {
     static HANDLE Empty() { return INVALID_HANDLE_VALUE; }
     static void Close(HANDLE handle) { CloseFunction(handle); }
@@ -51,8 +46,8 @@ private:
     HANDLE handle;
 };
 
-using EventHandle = UniqueHandle<NullIsEmpty<CloseHandle>>;             // CreateEventA, CreateThread
-using ThreadHandle = UniqueHandle<NullIsEmpty<CloseHandle>>;
+// The monitor's events and threads are not held in these: a thread ended by TerminateThread
+// runs no destructors, and the monitor closes its handles only after that thread is gone.
 using ChangeHandle = UniqueHandle<InvalidIsEmpty<FindCloseChangeNotification>>;
 using FindHandle = UniqueHandle<InvalidIsEmpty<FindClose>>;             // FindFirstFileA
 
