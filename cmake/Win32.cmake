@@ -7,7 +7,7 @@ add_library(Tovelgrid SHARED ${win32Sources} ${CMAKE_SOURCE_DIR}/plugin/Tovelgri
 set_target_properties(Tovelgrid PROPERTIES PREFIX "" SUFFIX ".lmd" OUTPUT_NAME Tovelgrid)
 target_compile_options(Tovelgrid PRIVATE ${TOVEL_WARNINGS})
 target_link_libraries(Tovelgrid PRIVATE tovel_pure lua51 ${TOVEL_WIN32_LIBS})
-target_link_options(Tovelgrid PRIVATE -static-libgcc -static-libstdc++ -Wl,--enable-stdcall-fixup)
+target_link_options(Tovelgrid PRIVATE -static-libgcc -static-libstdc++)
 
 file(GLOB hostsimSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hostsim/*.cpp)
 add_executable(hostsim ${hostsimSources} ${CMAKE_SOURCE_DIR}/hostsim/hostsim.rc)
