@@ -70,7 +70,7 @@ run_in_root() {
   chroot "$target" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 CI=true \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin /bin/bash -c "$1"
 }
-run_in_root 'git -c advice.detachedHead=false clone -q /root/tovelgrid.bundle /root/tovelgrid' >>"$log" 2>&1
+run_in_root 'git -c advice.detachedHead=false -c init.defaultBranch=main clone -q /root/tovelgrid.bundle /root/tovelgrid' >>"$log" 2>&1
 
 echo "check-release: bash .ci/run of $commit in $release (output in $log)"
 testStart=$(date +%s)
