@@ -7,7 +7,7 @@ add_library(Tovelgrid SHARED ${win32Sources} ${CMAKE_SOURCE_DIR}/plugin/Tovelgri
 set_target_properties(Tovelgrid PROPERTIES PREFIX "" SUFFIX ".lmd" OUTPUT_NAME Tovelgrid)
 target_compile_options(Tovelgrid PRIVATE ${TOVEL_WARNINGS})
 target_link_libraries(Tovelgrid PRIVATE tovel_pure lua51 ${TOVEL_WIN32_LIBS})
-target_link_options(Tovelgrid PRIVATE -static-libgcc -static-libstdc++ -Wl,--enable-stdcall-fixup)
+target_link_options(Tovelgrid PRIVATE -static-libgcc -static-libstdc++)
 
 file(GLOB hostsimSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hostsim/*.cpp)
 add_executable(hostsim ${hostsimSources} ${CMAKE_SOURCE_DIR}/hostsim/hostsim.rc)
@@ -48,9 +48,31 @@ foreach(script ${scriptTests})
     ENVIRONMENT "TOVEL_SCRIPTS=${CMAKE_SOURCE_DIR}/tests/scripts")
 endforeach()
 
+# peinfo: a native tool that reads a module's export, import and resource directories, built with
+# the build machine's own compiler for the module checks.
+find_program(TOVEL_HOST_CXX NAMES c++ g++ clang++)
+if(NOT TOVEL_HOST_CXX)
+  message(FATAL_ERROR "No native C++ compiler (c++, g++ or clang++) for tests/tools/PeInfo.cpp")
+endif()
+set(peinfo ${CMAKE_BINARY_DIR}/tools/peinfo)
+add_custom_command(OUTPUT ${peinfo}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/tools
+  COMMAND ${TOVEL_HOST_CXX} -std=c++17 -O2 -Wall -Wextra -Werror -o ${peinfo} ${CMAKE_SOURCE_DIR}/tests/tools/PeInfo.cpp
+  DEPENDS ${CMAKE_SOURCE_DIR}/tests/tools/PeInfo.cpp
+  COMMENT "Building the native tool peinfo")
+add_custom_target(peinfo ALL DEPENDS ${peinfo})
+
 # Checks of the built module from outside (shell scripts under tests/).
 file(GLOB shellTests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/check_*.sh)
 foreach(check ${shellTests})
   get_filename_component(name ${check} NAME_WE)
   add_test(NAME ${name} COMMAND bash ${check} $<TARGET_FILE:Tovelgrid> $<TARGET_FILE:hostsim>)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "TOVEL_PEINFO=${peinfo}")
 endforeach()
+if(TARGET testseams)
+  # The export check must reject a module with other exports and no manifest.
+  add_test(NAME check_exports.rejects_other_module
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_exports.sh $<TARGET_FILE:testseams>)
+  set_tests_properties(check_exports.rejects_other_module PROPERTIES ENVIRONMENT "TOVEL_PEINFO=${peinfo}"
+    PASS_REGULAR_EXPRESSION "FAIL: export names differ.*> luaopen_testseams.*FAIL: no manifest resource")
+endif()

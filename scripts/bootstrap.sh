@@ -23,8 +23,32 @@ if [ ${#need_pkgs[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${need_pkgs[@]}" >/dev/null
 fi
 
-# Lua 5.1 DLL, built unmodified from Debian's source package.
+# Lua 5.1 DLL, built unmodified from the Lua 5.1.5 sources of Debian's lua5.1 source package
+# (cmake/lua-sources.txt lists the files).
 luadll="$deps/lua/lua5.1.dll"
+luaRelease="5.1.5"
+
+# Unpacks the upstream tarball that an incomplete "apt-get source" left behind (the archive may lack
+# the release's .dsc or Debian files); fails when there is none or it is not Lua 5.1.5.
+unpack_lua_tarball() {
+  local log=$1 tarball
+  tarball=$(ls "$deps"/src/lua5.1_*.orig.tar.* 2>/dev/null | head -n1 || true)
+  if [ -z "$tarball" ]; then
+    echo "bootstrap: cannot get the Lua $luaRelease sources: 'apt-get source lua5.1' failed and fetched no upstream tarball:" >&2
+    sed 's/^/  /' "$log" >&2
+    exit 1
+  fi
+  if ! tar -xOf "$tarball" "lua-$luaRelease/src/lua.h" 2>/dev/null |
+       grep -q "^#define LUA_RELEASE[[:space:]]*\"Lua $luaRelease\""; then
+    echo "bootstrap: $tarball is not the Lua $luaRelease release (no lua-$luaRelease/src/lua.h of that release)" >&2
+    exit 1
+  fi
+  rm -rf "$deps/src/lua5.1-$luaRelease"
+  mkdir -p "$deps/src/lua5.1-$luaRelease"
+  tar -xf "$tarball" -C "$deps/src/lua5.1-$luaRelease" --strip-components=1
+  echo "bootstrap: the lua5.1 source package could not be fetched whole; building Lua $luaRelease from its upstream tarball $(basename "$tarball")"
+}
+
 if [ ! -f "$luadll" ]; then
   mkdir -p "$deps/src"
   if ! ls "$deps"/src/lua5.1-*/src/lua.h >/dev/null 2>&1; then
@@ -37,16 +61,18 @@ if [ ! -f "$luadll" ]; then
       fi
       $SUDO apt-get update -qq
     fi
-    (cd "$deps/src" && apt-get source -qq lua5.1 >/dev/null 2>&1 || apt-get source lua5.1)
+    log="$deps/src/apt-get-source.log"
+    (cd "$deps/src" && apt-get source lua5.1) >"$log" 2>&1 || true
+    ls "$deps"/src/lua5.1-*/src/lua.h >/dev/null 2>&1 || unpack_lua_tarball "$log"
   fi
   srcdir=$(ls -d "$deps"/src/lua5.1-*/src | head -n1)
   mkdir -p "$deps/lua/include" "$deps/lua/obj"
-  core="lapi lcode ldebug ldo ldump lfunc lgc llex lmem lobject lopcodes lparser lstate lstring ltable ltm lundump lvm lzio lauxlib lbaselib ldblib liolib lmathlib loslib ltablib lstrlib loadlib linit"
   objs=()
-  for f in $core; do
+  while read -r f; do
+    case $f in ''|'#'*) continue ;; esac
     i686-w64-mingw32-gcc -O2 -Wall -DLUA_BUILD_AS_DLL -c "$srcdir/$f.c" -o "$deps/lua/obj/$f.o"
     objs+=("$deps/lua/obj/$f.o")
-  done
+  done <"$here/cmake/lua-sources.txt"
   i686-w64-mingw32-gcc -shared -o "$luadll" "${objs[@]}" -Wl,--out-implib,"$deps/lua/liblua5.1.dll.a" -static-libgcc
   cp "$srcdir"/lua.h "$srcdir"/luaconf.h "$srcdir"/lualib.h "$srcdir"/lauxlib.h "$deps/lua/include/"
   echo "bootstrap: built $luadll"

@@ -3,46 +3,33 @@
 # resource. Usage: check_exports.sh <Tovelgrid.lmd> [hostsim.exe]
 set -uo pipefail
 module=${1:?usage: check_exports.sh <module> [hostsim]}
-objdump=i686-w64-mingw32-objdump
+here=$(cd "$(dirname "$0")" && pwd)
+# peinfo reads the PE directories from the file (built by CMake into <build>/tools).
+peinfo=${TOVEL_PEINFO:-$(dirname "$module")/tools/peinfo}
+def="$here/../plugin/Tovelgrid.def"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-dump=$("$objdump" -p "$module") || { echo "FAIL: objdump cannot read $module"; exit 1; }
+[ -x "$peinfo" ] || { echo "FAIL: no peinfo tool at $peinfo (build the peinfo target or set TOVEL_PEINFO)"; exit 1; }
+info=$("$peinfo" "$module") || { echo "FAIL: peinfo cannot read $module"; exit 1; }
 
-expected="Tovelgrid_Create
-Tovelgrid_GetPath
-Tovelgrid_GetSelectedItem
-Tovelgrid_GetSelectedItemTable
-Tovelgrid_GetSelectedItemType
-Tovelgrid_SetCallback
-Tovelgrid_SetDisplay
-Tovelgrid_SetDropFiles
-Tovelgrid_SetPath
-Tovelgrid_SetPattern
-velPlg_Action_RegisterActions
-velPlg_GetAuthorInfo
-velPlg_GetLuaVersion
-velPlg_GetPluginActionXML
-velPlg_GetPluginName
-velPlg_GetPluginVersion
-velPlg_GetSDKVersion
-velPlg_OnProjectBuild
-velPlg_ShowHelpForAction
-velPlg_ShowHelpForPlugin"
+# The names the module must export: the EXPORTS lines of the .def file (comments after ';').
+expected=$(sed -n '/^EXPORTS/,$p' "$def" | sed '1d; s/;.*//' | awk 'NF { print $1 }' | LC_ALL=C sort)
+count=$(printf '%s\n' "$expected" | grep -c .)
+[ "$count" -eq 20 ] && [ "$(printf '%s\n' "$expected" | uniq | grep -c .)" -eq 20 ] ||
+    fail "plugin/Tovelgrid.def lists $count export names, not twenty distinct ones"
 
-# The name table: "[   n] name" lines after "[Ordinal/Name Pointer] Table", up to the blank line.
-exports=$(printf '%s\n' "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
-          sed -n 's/^[[:space:]]*\[ *[0-9]*\] \(.*\)$/\1/p' | LC_ALL=C sort)
-if [ "$exports" != "$(printf '%s\n' "$expected" | LC_ALL=C sort)" ]; then
-    fail "export names differ from the expected twenty:"
-    diff <(printf '%s\n' "$expected" | LC_ALL=C sort) <(printf '%s\n' "$exports") | sed 's/^/    /'
+exports=$(printf '%s\n' "$info" | sed -n 's/^export //p' | LC_ALL=C sort)
+if [ "$exports" != "$expected" ]; then
+    fail "export names differ from the twenty of plugin/Tovelgrid.def:"
+    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$exports") | sed 's/^/    /'
 fi
 if printf '%s\n' "$exports" | grep -q '@'; then
     fail "decorated export names: $(printf '%s\n' "$exports" | grep '@' | tr '\n' ' ')"
 fi
 
 # Imports: system DLLs and the host's lua5.1.dll only.
-imports=$(printf '%s\n' "$dump" | sed -n 's/^[[:space:]]*DLL Name: //p')
+imports=$(printf '%s\n' "$info" | sed -n 's/^import //p')
 [ -n "$imports" ] || fail "no import table found"
 printf '%s\n' "$imports" | grep -qix 'lua5.1.dll' || fail "lua5.1.dll is not imported"
 system='^(kernel32|user32|gdi32|comctl32|shell32|ole32|oleaut32|shlwapi|advapi32|msvcrt|comdlg32|uxtheme|msimg32|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
@@ -54,14 +41,13 @@ while IFS= read -r dll; do
 done <<< "$imports"
 
 # The manifest resource (type 24, id 1) asking for common controls version 6.
-resources=$(i686-w64-mingw32-windres -i "$module" -J coff -O rc 2>/dev/null)
-manifest=$(printf '%s\n' "$resources" | sed -n '/^1 24 /,/^END/p')
-if [ -z "$manifest" ]; then
+if ! printf '%s\n' "$info" | grep -qx 'resource 24 1'; then
     fail "no manifest resource with type 24 and id 1"
 else
-    for piece in 'name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0""' \
-                 'processorArchitecture=""x86"" publicKeyToken=""6595b64144ccf1df"" language=""*""' \
-                 'version=""1.0.0.0""'; do
+    manifest=$("$peinfo" --resource 24 1 "$module")
+    for piece in 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' \
+                 'processorArchitecture="x86" publicKeyToken="6595b64144ccf1df" language="*"' \
+                 'version="1.0.0.0"'; do
         printf '%s\n' "$manifest" | grep -qF "$piece" || fail "manifest lacks: $piece"
     done
 fi

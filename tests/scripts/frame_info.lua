@@ -66,16 +66,27 @@ T.case("the number exports answer whatever the host passes", function()
   T.eq(Host.PluginCall("velPlg_OnProjectBuild", "project", "build"), 1)
 end)
 
-T.case("the module exports exactly the twenty names", function()
+-- The export names as plugin/Tovelgrid.def lists them, sorted.
+local function defExports()
+  local names, inExports = {}, false
+  for line in io.lines(SCRIPT_DIR .. "/../../plugin/Tovelgrid.def") do
+    line = line:gsub(";.*", "")
+    if line:match("^EXPORTS") then
+      inExports = true
+    elseif inExports then
+      names[#names + 1] = line:match("^%s+([%w_]+)")
+    end
+  end
+  table.sort(names)
+  return names
+end
+
+T.case("the module exports exactly the twenty names of Tovelgrid.def", function()
+  local expected = defExports()
+  T.eq(#expected, 20, "names in Tovelgrid.def")
   local names = Host.Exports()
   table.sort(names)
-  T.same(names, {
-    "Tovelgrid_Create", "Tovelgrid_GetPath", "Tovelgrid_GetSelectedItem", "Tovelgrid_GetSelectedItemTable",
-    "Tovelgrid_GetSelectedItemType", "Tovelgrid_SetCallback", "Tovelgrid_SetDisplay", "Tovelgrid_SetDropFiles",
-    "Tovelgrid_SetPath", "Tovelgrid_SetPattern", "velPlg_Action_RegisterActions", "velPlg_GetAuthorInfo",
-    "velPlg_GetLuaVersion", "velPlg_GetPluginActionXML", "velPlg_GetPluginName", "velPlg_GetPluginVersion",
-    "velPlg_GetSDKVersion", "velPlg_OnProjectBuild", "velPlg_ShowHelpForAction", "velPlg_ShowHelpForPlugin",
-  })
+  T.same(names, expected)
 end)
 
 T.case("the texts survive an unload and a reload", function()
