@@ -119,7 +119,7 @@ void PrintHelp()
         "exit: 0 done, 1 the script raised, 2 usage or load error, 3 a crash. Every message box is\n"
         "printed to stderr as it appears (hostsim: message box \"caption\": text), recorded and closed.\n"
         "host services: _tblErrorMessages, Application.GetLastError/SetLastError/ResetLastError,\n"
-        "  Debug.GetSyntaxErrorString/Print, Page.GetObjectType, DialogEx.GetObjectType,\n"
+        "  Debug.GetSyntaxErrorString/Print/ShowWindow, Page.GetObjectType, DialogEx.GetObjectType,\n"
         "  ListBox.GetProperties, Dialog.Message\n"
         "Host helpers (docs/hostsim.md describes each):\n");
     lua_State* L = luaL_newstate();
