@@ -9,8 +9,17 @@ target_compile_options(Tovelgrid PRIVATE ${TOVEL_WARNINGS})
 target_link_libraries(Tovelgrid PRIVATE tovel_pure lua51 ${TOVEL_WIN32_LIBS})
 target_link_options(Tovelgrid PRIVATE -static-libgcc -static-libstdc++)
 
+# The help page beside the module, where the help exports look for it.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/Tovelgrid.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/docs/Tovelgrid.html ${CMAKE_BINARY_DIR}/Tovelgrid.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/Tovelgrid.html)
+add_custom_target(helppage ALL DEPENDS ${CMAKE_BINARY_DIR}/Tovelgrid.html)
+
 file(GLOB hostsimSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hostsim/*.cpp)
 add_executable(hostsim ${hostsimSources} ${CMAKE_SOURCE_DIR}/hostsim/hostsim.rc)
+# hostsim.rc embeds the script-test library.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/hostsim/hostsim.rc PROPERTIES
+  OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/_lib.lua)
 target_include_directories(hostsim PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(hostsim PRIVATE ${TOVEL_WARNINGS})
 target_link_libraries(hostsim PRIVATE lua51 ${TOVEL_WIN32_LIBS})

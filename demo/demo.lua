@@ -1,9 +1,8 @@
 -- The demo page: a list box that shows a folder through Tovelgrid.Create.
---   hostsim Tovelgrid.lmd demo.lua <folder> [<ready-file> <done-file>]
--- With the two files (no display): when the page is drawn, the X window id of the page is
--- written to the ready file, and the script waits until the done file exists (the screenshot
--- has been taken). Without them the page stays open until it is closed.
-local folder, readyFile, doneFile = arg[1], arg[2], arg[3]
+--   hostsim Tovelgrid.lmd demo.lua <folder> [<screenshot.bmp>]
+-- With a screenshot path (no display) the drawn page is saved there and the demo ends; without
+-- one the page stays open until it is closed.
+local folder, screenshot = arg[1], arg[2]
 local LB_ADDSTRING = 0x0180
 
 Host.AddListBox("ListBox1", 10, 10, 765, 540)
@@ -23,6 +22,10 @@ if created then
   end
   Tovelgrid.SetCallback("ListBox1", "DemoCallback")
   print("demo: the list shows " .. Tovelgrid.GetPath("ListBox1") .. " (" .. Host.RowCount("ListBox1") .. " rows)")
+  Host.Focus("ListBox1")
+  for i, row in ipairs(Host.Rows("ListBox1")) do
+    if row[1] == "report.doc" then Host.Select("ListBox1", {i - 1}, i - 1) end   -- as a user's click leaves it
+  end
 else
   -- The file list is not there yet: show what the module says about itself instead.
   local box = Host.Window("ListBox1")
@@ -43,12 +46,9 @@ else
 end
 
 Host.Pump(800)
-if readyFile then
-  local xid = Host.GetProp(Host.Page(), "__wine_x11_whole_window")
-  Host.WriteText(readyFile, string.format("%d\n", xid))
-  if not Host.PumpUntil(function() return Host.Exists(doneFile) end, 60000) then
-    print("demo: gave up waiting for the screenshot")
-  end
+if screenshot then
+  local width, height = Host.Screenshot(screenshot)
+  print(string.format("demo: took a %dx%d screenshot of the page", width, height))
 else
   print("demo: close the window to end")
   Host.Run()

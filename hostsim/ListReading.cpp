@@ -1,6 +1,7 @@
-// Host.Rows, Host.RowCount, Host.Columns, Host.ViewMode, Host.TopIndex, Host.ListExStyle:
-// everything is read with list-view messages, as another program would see the list (and, for
-// an owner-data list's data values, with the question the list view asks its owner).
+// Host.Rows, Host.RowCount, Host.Columns, Host.ViewMode, Host.DisplayMode, Host.SortMark,
+// Host.TopIndex, Host.ListExStyle: everything is read with list-view and header messages, as
+// another program would see the list (and, for an owner-data list's data values, with the
+// question the list view asks its owner).
 #include "hostsim/ListReading.h"
 #include "hostsim/Objects.h"
 #include <commctrl.h>
@@ -140,6 +141,47 @@ int HostViewMode(lua_State* L)
     return 1;
 }
 
+// The view style in the numbering of the plugin's display constants (Tovelgrid_LargeIcon 0,
+// Tovelgrid_SmallIcon 1, Tovelgrid_List 2, Tovelgrid_Report 3).
+int HostDisplayMode(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    int mode = 0;
+    switch (GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK)
+    {
+    case LVS_SMALLICON:
+        mode = 1;
+        break;
+    case LVS_LIST:
+        mode = 2;
+        break;
+    case LVS_REPORT:
+        mode = 3;
+        break;
+    default:
+        mode = 0;
+    }
+    lua_pushnumber(L, mode);
+    return 1;
+}
+
+// "up", "down" or "" for the header item's HDF_SORTUP / HDF_SORTDOWN mark; nil without that item.
+int HostSortMark(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    int column = luaL_checkint(L, 2);
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    HDITEMA item = {};
+    item.mask = HDI_FORMAT;
+    if (!header || column < 0 || !SendMessageA(header, HDM_GETITEMA, column, reinterpret_cast<LPARAM>(&item)))
+    {
+        lua_pushnil(L);
+        return 1;
+    }
+    lua_pushstring(L, (item.fmt & HDF_SORTUP) ? "up" : (item.fmt & HDF_SORTDOWN) ? "down" : "");
+    return 1;
+}
+
 int HostTopIndex(lua_State* L)
 {
     HWND list = CheckListView(L, 1);
@@ -175,6 +217,7 @@ void RegisterListReadingFunctions(lua_State* L)
     static const luaL_Reg functions[] = {
         {"Rows", HostRows},         {"Row", HostRow},         {"RowCount", HostRowCount},
         {"Columns", HostColumns},   {"ViewMode", HostViewMode}, {"TopIndex", HostTopIndex},
+        {"DisplayMode", HostDisplayMode}, {"SortMark", HostSortMark},
         {"ListExStyle", HostListExStyle}, {"SelectedRows", HostSelectedRows}, {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

@@ -1,6 +1,7 @@
 // hostsim: plays the host application for the plugin. Loads the module, creates the Lua state
 // with the host's services and the Host test helpers, shows the page window and runs a script.
-// Exit code: 0 the script finished, 1 it raised, 2 usage or load error, 3 a crash.
+// Exit code: 0 the script finished, 1 it raised (or, with --fail-on-callback-error, the plugin
+// showed a callback error box), 2 usage or load error, 3 a crash.
 #include "hostsim/Files.h"
 #include "hostsim/ListReading.h"
 #include "hostsim/MessageBoxes.h"
@@ -9,13 +10,18 @@
 #include "hostsim/Paths.h"
 #include "hostsim/Plugin.h"
 #include "hostsim/Pump.h"
+#include "hostsim/Screenshot.h"
 #include "hostsim/Services.h"
+#include "hostsim/TestLibrary.h"
 #include "hostsim/TestList.h"
 #include "hostsim/UiDriving.h"
 #include "hostsim/WindowQueries.h"
 #include <commctrl.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,31 +48,104 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception)
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+// The Host helpers by topic; --help lists them in this order.
+struct HelperGroup
+{
+    const char* topic;
+    void (*registerFunctions)(lua_State* L);
+};
+
+constexpr HelperGroup helperGroups[] = {
+    {"objects", RegisterObjectFunctions},       {"windows", RegisterWindowQueryFunctions},
+    {"list reading", RegisterListReadingFunctions}, {"driving", RegisterUiDrivingFunctions},
+    {"pumping", RegisterPumpFunctions},         {"message boxes", RegisterMessageBoxFunctions},
+    {"page messages", RegisterPageMessageFunctions}, {"screenshots", RegisterScreenshotFunctions},
+    {"files", RegisterFileFunctions},           {"plugin", RegisterPluginFunctions},
+    {"own list view", RegisterTestListFunctions},
+};
+
 void InstallHostHelpers(lua_State* L)
 {
     lua_newtable(L);
-    RegisterObjectFunctions(L);
-    RegisterWindowQueryFunctions(L);
-    RegisterListReadingFunctions(L);
-    RegisterUiDrivingFunctions(L);
-    RegisterPumpFunctions(L);
-    RegisterMessageBoxFunctions(L);
-    RegisterPageMessageFunctions(L);
-    RegisterFileFunctions(L);
-    RegisterPluginFunctions(L);
-    RegisterTestListFunctions(L);
+    for (const HelperGroup& group : helperGroups)
+        group.registerFunctions(L);
     lua_setglobal(L, "Host");
 }
 
-void SetScriptGlobals(lua_State* L, const std::string& script, int argc, char** argv)
+// The sorted keys of the table on top of the stack (the table stays).
+std::vector<std::string> SortedKeys(lua_State* L)
 {
-    lua_createtable(L, argc > 3 ? argc - 3 : 0, 1);
+    std::vector<std::string> keys;
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0)
+    {
+        lua_pop(L, 1);
+        if (lua_type(L, -1) == LUA_TSTRING)
+            keys.emplace_back(lua_tostring(L, -1));
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// "  topic: a, b, c" wrapped at 100 columns, continuation lines indented.
+void PrintNames(const char* topic, const std::vector<std::string>& names)
+{
+    std::string line = std::string("  ") + topic + ":";
+    const std::size_t indent = 4;
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        std::string piece = names[i] + (i + 1 < names.size() ? "," : "");
+        if (line.size() + 1 + piece.size() > 100)
+        {
+            std::printf("%s\n", line.c_str());
+            line = std::string(indent - 1, ' ');
+        }
+        line += " " + piece;
+    }
+    std::printf("%s\n", line.c_str());
+}
+
+// One screen: the usage, the options and every Host helper and test-library function by name.
+void PrintHelp()
+{
+    std::printf(
+        "usage: hostsim [options] <plugin.lmd> <script.lua> [args...]\n"
+        "Plays the host application: loads the plugin, shows a page window (800x600), registers the\n"
+        "plugin in a Lua 5.1 state with the host's services and runs the script (arg[1..], SCRIPT_DIR).\n"
+        "options:\n"
+        "  --fail-on-callback-error  exit 1 when the plugin showed a callback error box (a callback\n"
+        "                            raised, or SetCallback named no function)\n"
+        "  --help                    this text\n"
+        "exit: 0 done, 1 the script raised, 2 usage or load error, 3 a crash. Every message box is\n"
+        "printed to stderr as it appears (hostsim: message box \"caption\": text), recorded and closed.\n"
+        "host services: _tblErrorMessages, Application.GetLastError/SetLastError/ResetLastError,\n"
+        "  Debug.GetSyntaxErrorString/Print/ShowWindow, Page.GetObjectType, DialogEx.GetObjectType,\n"
+        "  ListBox.GetProperties, Dialog.Message\n"
+        "Host helpers (docs/hostsim.md describes each):\n");
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    for (const HelperGroup& group : helperGroups)
+    {
+        lua_newtable(L);
+        group.registerFunctions(L);
+        PrintNames(group.topic, SortedKeys(L));
+        lua_pop(L, 1);
+    }
+    std::printf("test library: local T = require(\"%s\")\n", TestLibraryModule);
+    if (PushTestLibrary(L) && lua_istable(L, -1))
+        PrintNames("T", SortedKeys(L));
+    lua_close(L);
+}
+
+void SetScriptGlobals(lua_State* L, const std::string& script, int argCount, char** args)
+{
+    lua_createtable(L, argCount, 1);
     lua_pushstring(L, script.c_str());
     lua_rawseti(L, -2, 0);
-    for (int i = 3; i < argc; ++i)
+    for (int i = 0; i < argCount; ++i)
     {
-        lua_pushstring(L, argv[i]);
-        lua_rawseti(L, -2, i - 2);
+        lua_pushstring(L, args[i]);
+        lua_rawseti(L, -2, i + 1);
     }
     lua_setglobal(L, "arg");
     lua_pushstring(L, FolderOf(script).c_str());
@@ -106,9 +185,32 @@ int RunScript(lua_State* L, const std::string& script)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3)
+    // Options come before the plugin; everything after the script belongs to the script.
+    bool failOnCallbackError = false;
+    int first = 1;
+    for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first)
     {
-        std::fprintf(stderr, "usage: hostsim <plugin.lmd> <script.lua> [args...]\n");
+        if (std::strcmp(argv[first], "--help") == 0)
+        {
+            PrintHelp();
+            return 0;
+        }
+        if (std::strcmp(argv[first], "--fail-on-callback-error") == 0)
+            failOnCallbackError = true;
+        else if (std::strcmp(argv[first], "--") == 0)
+        {
+            ++first;
+            break;
+        }
+        else
+        {
+            std::fprintf(stderr, "hostsim: unknown option %s (see hostsim --help)\n", argv[first]);
+            return ExitUsage;
+        }
+    }
+    if (argc - first < 2)
+    {
+        std::fprintf(stderr, "usage: hostsim [options] <plugin.lmd> <script.lua> [args...]  (hostsim --help)\n");
         return ExitUsage;
     }
     std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -117,8 +219,8 @@ int main(int argc, char** argv)
     for (DWORD standard : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
         SetHandleInformation(GetStdHandle(standard), HANDLE_FLAG_INHERIT, 0);
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    std::string pluginPath = WindowsPathOf(argv[1]);
-    std::string script = WindowsPathOf(argv[2]);
+    std::string pluginPath = WindowsPathOf(argv[first]);
+    std::string script = WindowsPathOf(argv[first + 1]);
     if (GetFileAttributesA(script.c_str()) == INVALID_FILE_ATTRIBUTES)
     {
         std::fprintf(stderr, "hostsim: cannot find the script %s\n", script.c_str());
@@ -146,7 +248,8 @@ int main(int argc, char** argv)
     SetScriptState(L);
     InstallHostServices(L);
     InstallHostHelpers(L);
-    SetScriptGlobals(L, script, argc, argv);
+    InstallTestLibrary(L);
+    SetScriptGlobals(L, script, argc - first - 2, argv + first + 2);
     SetDefaultTempName(BaseNameOf(script).c_str());
     PumpMessages(0);
 
@@ -163,6 +266,11 @@ int main(int argc, char** argv)
     lua_close(L);
     FreePluginModule();
     RemoveMessageBoxHook();
+    if (failOnCallbackError && CallbackErrorBoxCount() > 0 && exitCode == 0)
+    {
+        std::fprintf(stderr, "hostsim: %d callback error box(es) appeared\n", CallbackErrorBoxCount());
+        exitCode = ExitScriptError;
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     return exitCode;

@@ -1,9 +1,13 @@
 // A WH_CBT hook on the user-interface thread: when a message box ("#32770" with the static text
 // 0xFFFF) activates, a timer on it records its caption, text and the page window's enabled
 // state from inside the box's modal loop and posts a button command, so the loop ends by itself.
+// Every box is printed to stderr as it is recorded, so that a script author sees it.
 #include "hostsim/MessageBoxes.h"
 #include "hostsim/Objects.h"
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,6 +24,42 @@ struct CapturedBox
 
 HHOOK cbtHook;
 std::vector<CapturedBox> capturedBoxes;
+int callbackErrorBoxes;   // for the whole run, whether or not the script read them
+
+bool IsBox(const CapturedBox& box)
+{
+    return std::strcmp(box.kind, "box") == 0;
+}
+
+// The plugin's two boxes about a script callback: an error raised inside it, and a name that
+// names no function.
+bool IsCallbackErrorBox(const CapturedBox& box)
+{
+    return box.text.rfind("There was an error in '", 0) == 0 ||
+           (box.caption == "Error" && box.text == "callback not found");
+}
+
+// One line: line breaks are shown as \n.
+void PrintBox(const CapturedBox& box)
+{
+    std::string text;
+    for (char c : box.text)
+        if (c == '\n')
+            text += "\\n";
+        else if (c != '\r')
+            text += c;
+    std::fprintf(stderr, "hostsim: %s \"%s\": %s\n", IsBox(box) ? "message box" : "dialog",
+                 box.caption.c_str(), text.c_str());
+    std::fflush(stderr);
+}
+
+void Record(CapturedBox box)
+{
+    PrintBox(box);
+    if (IsBox(box) && IsCallbackErrorBox(box))
+        ++callbackErrorBoxes;
+    capturedBoxes.push_back(std::move(box));
+}
 
 std::string WindowTextOf(HWND window)
 {
@@ -54,8 +94,8 @@ void CALLBACK CaptureBox(HWND box, UINT, UINT_PTR, DWORD)
 {
     KillTimer(box, CaptureTimerId);
     HWND page = PageWindow();
-    capturedBoxes.push_back(CapturedBox{WindowTextOf(box), WindowTextOf(GetDlgItem(box, MessageBoxTextId)),
-                                        page && IsWindowEnabled(page), "box"});
+    Record(CapturedBox{WindowTextOf(box), WindowTextOf(GetDlgItem(box, MessageBoxTextId)),
+                       page && IsWindowEnabled(page), "box"});
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(CloseCommandOf(box), BN_CLICKED), 0);
 }
 
@@ -109,7 +149,12 @@ void RemoveMessageBoxHook()
 void RecordHostDialog(const char* caption, const char* text)
 {
     HWND page = PageWindow();
-    capturedBoxes.push_back(CapturedBox{caption, text, page && IsWindowEnabled(page), "dialog"});
+    Record(CapturedBox{caption, text, page && IsWindowEnabled(page), "dialog"});
+}
+
+int CallbackErrorBoxCount()
+{
+    return callbackErrorBoxes;
 }
 
 void RegisterMessageBoxFunctions(lua_State* L)

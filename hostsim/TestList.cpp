@@ -24,6 +24,25 @@ struct TestListEvent
 
 std::vector<TestListEvent> events;
 
+// As a sortable list shows its order: the clicked column's header gets the up mark, or the down
+// mark when it had the up mark; every other header item loses its mark.
+void MarkSortColumn(HWND list, int column)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    int count = header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        HDITEMA item = {};
+        item.mask = HDI_FORMAT;
+        SendMessageA(header, HDM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+        bool wasUp = (item.fmt & HDF_SORTUP) != 0;
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (i == column)
+            item.fmt |= wasUp ? HDF_SORTDOWN : HDF_SORTUP;
+        SendMessageA(header, HDM_SETITEMA, i, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
 void RecordNotification(HWND container, const NMHDR* header)
 {
     HWND list = GetDlgItem(container, TestListId);
@@ -38,6 +57,8 @@ void RecordNotification(HWND container, const NMHDR* header)
     else if (fromList && header->code == LVN_KEYDOWN)
         item = reinterpret_cast<const NMLVKEYDOWN*>(header)->wVKey;
     events.push_back(TestListEvent{fromList ? "list" : "header", static_cast<int>(header->code), item, ""});
+    if (fromList && header->code == LVN_COLUMNCLICK)
+        MarkSortColumn(list, item);
 }
 
 void RecordDrop(HDROP drop)

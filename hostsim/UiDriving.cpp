@@ -1,6 +1,7 @@
 // Real input for the list view: mouse messages are posted at a row's first cell (the list
 // view then sends its own notifications), keys are sent, header clicks are posted to the
-// header. Every helper pumps the queue afterwards. User-interface thread only.
+// header, typed text goes to the focused window, dropped files to the window that accepts them.
+// Every helper pumps the queue afterwards. User-interface thread only.
 #include "hostsim/UiDriving.h"
 #include "hostsim/Objects.h"
 #include "hostsim/Pump.h"
@@ -318,45 +319,146 @@ HGLOBAL MakeDrop(const std::vector<std::string>& paths, POINT point)
     return drop;
 }
 
+// The strings of the array at index (checked to be a table by the caller).
+void ReadPaths(lua_State* L, int index, std::vector<std::string>& paths)
+{
+    int count = static_cast<int>(lua_objlen(L, index));
+    for (int i = 1; i <= count; ++i)
+    {
+        lua_rawgeti(L, index, i);
+        const char* path = lua_tostring(L, -1);
+        paths.push_back(path ? path : "");
+        lua_pop(L, 1);
+    }
+}
+
+// The first window from start up to (and including) last that accepts dropped files.
+HWND DropTargetFrom(HWND start, HWND last)
+{
+    for (HWND window = start; window; window = GetParent(window))
+    {
+        if (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
+            return window;
+        if (window == last)
+            break;
+    }
+    return nullptr;
+}
+
+// Sends WM_DROPFILES with a real HDROP to target; point in the target's client coordinates.
+bool SendDrop(HWND target, POINT point, const std::vector<std::string>& paths)
+{
+    HGLOBAL drop = MakeDrop(paths, point);
+    if (!drop)
+        return false;
+    SendMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);   // the receiver frees it
+    return true;
+}
+
 int HostDropFiles(lua_State* L)
 {
     const HostObject& object = CheckHostObject(L, 1);
     luaL_checktype(L, 2, LUA_TTABLE);
     std::vector<std::string> paths;
-    int count = static_cast<int>(lua_objlen(L, 2));
-    for (int i = 1; i <= count; ++i)
-    {
-        lua_rawgeti(L, 2, i);
-        const char* path = lua_tostring(L, -1);
-        paths.push_back(path ? path : "");
-        lua_pop(L, 1);
-    }
+    ReadPaths(L, 2, paths);
     HWND list = ObjectListView(object);
-    HWND target = nullptr;
-    for (HWND window = list ? list : object.window; window; window = GetParent(window))
-    {
-        if (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
-        {
-            target = window;
-            break;
-        }
-        if (window == object.window)
-            break;
-    }
+    HWND target = DropTargetFrom(list ? list : object.window, object.window);
     if (target)
     {
         RECT rect = {};
         GetClientRect(list ? list : object.window, &rect);
         POINT point = {rect.right / 2, rect.bottom / 2};
         MapWindowPoints(list ? list : object.window, target, &point, 1);
-        if (HGLOBAL drop = MakeDrop(paths, point))
-            SendMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);   // the receiver frees it
-        else
+        if (!SendDrop(target, point, paths))
             target = nullptr;
     }
     paths.clear();
     PumpMessages(0);
     lua_pushboolean(L, target != nullptr);
+    return 1;
+}
+
+// The deepest visible window at a point given in the client coordinates of top.
+HWND WindowAt(HWND top, POINT point)
+{
+    HWND window = top;
+    for (;;)
+    {
+        HWND child = ChildWindowFromPointEx(window, point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        if (!child || child == window)
+            return window;
+        MapWindowPoints(window, child, &point, 1);
+        window = child;
+    }
+}
+
+// Host.DropFilesAt(x, y, paths [, window]): as the shell drops files: the window under the point
+// (client coordinates of the page, or of the given top-level window) and its parents up to the
+// top are asked in turn; the first that accepts drops gets them. Returns that window, or nil.
+int HostDropFilesAt(lua_State* L)
+{
+    POINT point = {luaL_checkint(L, 1), luaL_checkint(L, 2)};
+    HWND top = lua_isnoneornil(L, 4) ? PageWindow() : CheckWindow(L, 4);
+    if (!top || !IsWindow(top))
+        return luaL_error(L, "Host.DropFilesAt: no window to drop on");
+    luaL_checktype(L, 3, LUA_TTABLE);
+    std::vector<std::string> paths;
+    ReadPaths(L, 3, paths);
+    HWND under = WindowAt(top, point);
+    HWND target = DropTargetFrom(under, top);
+    if (target)
+    {
+        MapWindowPoints(top, target, &point, 1);
+        if (!SendDrop(target, point, paths))
+            target = nullptr;
+    }
+    paths.clear();
+    PumpMessages(0);
+    if (target)
+        PushWindow(L, target);
+    else
+        lua_pushnil(L);
+    return 1;
+}
+
+// Host.Type(text): each character as a user types it into the window that has the keyboard
+// focus: WM_KEYDOWN, WM_CHAR and WM_KEYUP, with Shift (or Ctrl, Alt) held where the keyboard
+// layout needs it. A list view takes such characters as type-ahead. Returns the window typed into.
+int HostType(lua_State* L)
+{
+    std::size_t length = 0;
+    const char* text = luaL_checklstring(L, 1, &length);
+    HWND focus = GetFocus();
+    if (!focus)
+        return luaL_error(L, "Host.Type: no window has the keyboard focus");
+    for (std::size_t i = 0; i < length && IsWindow(focus); ++i)
+    {
+        auto character = static_cast<unsigned char>(text[i]);
+        SHORT keyAndShift = VkKeyScanA(static_cast<CHAR>(character));
+        int key = keyAndShift == -1 ? 0 : LOBYTE(keyAndShift);
+        Modifiers modifiers;
+        if (keyAndShift != -1)
+        {
+            modifiers.shift = (HIBYTE(keyAndShift) & 1) != 0;
+            modifiers.control = (HIBYTE(keyAndShift) & 2) != 0;
+            modifiers.alt = (HIBYTE(keyAndShift) & 4) != 0;
+        }
+        LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(static_cast<UINT>(key), 0) & 0xFF) << 16;
+        {
+            HeldKeys held(modifiers, key);
+            if (key)
+                SendMessageA(focus, WM_KEYDOWN, static_cast<WPARAM>(key), 1 | scan);
+            if (IsWindow(focus))
+                SendMessageA(focus, WM_CHAR, character, 1 | scan);
+        }
+        if (key && IsWindow(focus))
+        {
+            HeldKeys held(modifiers);
+            SendMessageA(focus, WM_KEYUP, static_cast<WPARAM>(key), 1 | scan | static_cast<LPARAM>(0xC0000000u));
+        }
+        PumpMessages(0);
+    }
+    PushWindow(L, focus);
     return 1;
 }
 
@@ -370,6 +472,7 @@ void RegisterUiDrivingFunctions(lua_State* L)
         {"Key", HostKey},               {"HeaderClick", HostHeaderClick},
         {"HeaderRightClick", HostHeaderRightClick}, {"Select", HostSelect},
         {"Focus", HostFocus},           {"FocusPage", HostFocusPage},
-        {"DropFiles", HostDropFiles},   {nullptr, nullptr}};
+        {"DropFiles", HostDropFiles},   {"DropFilesAt", HostDropFilesAt},
+        {"Type", HostType},             {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Builds everything and runs the demo: hostsim shows a page whose list box is a Tovelgrid file
-# list of a small sample folder. Without a display it runs under Xvfb and saves a screenshot
-# to out/demo.png; with a display the window stays open until it is closed.
+# list of a small sample folder. Without a display it runs under Xvfb and saves a screenshot to
+# docs/demo.png (the README's picture) and out/demo.png; with a display the window stays open
+# until it is closed. The set-up and build output goes to out/demo.log; only the demo's own
+# lines are shown.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-scripts/bootstrap.sh
-scripts/build.sh
+mkdir -p out
+log="$root/out/demo.log"
+: >"$log"
+echo "demo: setting up and building (output in out/demo.log)"
+if ! { scripts/bootstrap.sh && scripts/build.sh; } >>"$log" 2>&1; then
+    echo "demo: the set-up or build failed; the end of out/demo.log:" >&2
+    tail -n 25 "$log" >&2
+    exit 1
+fi
+echo "demo: built build/win32/Tovelgrid.lmd and hostsim.exe"
 
 headless=""
 [ -z "${DISPLAY:-}" ] && headless=1
@@ -22,7 +32,7 @@ head -c 204800 /dev/zero > "$files/Pictures/photo.jpg"
 truncate -s 1536000 "$files/archive.zip"
 touch -d "2020-05-06 07:08" "$files"/* "$files"/*/*
 
-source scripts/wineenv.sh
+source scripts/wineenv.sh >>"$log" 2>&1
 # The first Wine program of a session starts Wine's services, which inherit its output; start them
 # here with the output going nowhere, so nothing holds our pipes open.
 wine cmd /c exit >/dev/null 2>&1 || true
@@ -30,36 +40,31 @@ hostsim="$root/build/win32/hostsim.exe"
 plugin="$root/build/win32/Tovelgrid.lmd"
 folder="$(winepath -w "$files" 2>/dev/null)\\"
 
+# run_demo [args...]: the demo's own lines on the screen, everything in the log.
+run_demo() {
+    local status
+    set +e
+    wine "$hostsim" "$plugin" "$root/demo/demo.lua" "$folder" "$@" 2>>"$log" | tee -a "$log" |
+        tr -d '\r' | grep --line-buffered '^demo:'
+    status=${PIPESTATUS[0]}
+    set -e
+    return "$status"
+}
+
 if [ -z "$headless" ]; then
-  wine "$hostsim" "$plugin" "$root/demo/demo.lua" "$folder"
-  exit 0
+    run_demo
+    exit 0
 fi
 
-ready="$root/out/demo.ready"
-done_file="$root/out/demo.done"
-shot="$root/out/demo.png"
-rm -f "$ready" "$done_file" "$shot"
-wine "$hostsim" "$plugin" "$root/demo/demo.lua" "$folder" "$(winepath -w "$ready")" "$(winepath -w "$done_file")" &
-demo_pid=$!
-for _ in $(seq 1 600); do
-  [ -s "$ready" ] && break
-  kill -0 "$demo_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -s "$ready" ]; then
-  xid=$(tr -dc '0-9' < "$ready")
-  if [ -n "$xid" ] && [ "$xid" != 0 ] && import -window "$xid" "$shot" 2>/dev/null; then :; else
-    import -window root -crop 800x600+40+40 "$shot"
-  fi
-fi
-touch "$done_file"
+bmp="$root/out/demo.bmp"
+rm -f "$bmp" "$root/out/demo.png"
 status=0
-wait "$demo_pid" || status=$?
-rm -f "$ready" "$done_file"
-if [ -f "$shot" ]; then
-  echo "demo: screenshot saved to $shot"
+run_demo "$(winepath -w "$bmp")" || status=$?
+if [ -f "$bmp" ] && convert "$bmp" -strip "$root/out/demo.png" >>"$log" 2>&1; then
+    cp "$root/out/demo.png" "$root/docs/demo.png"
+    echo "demo: screenshot saved to docs/demo.png and out/demo.png"
 else
-  echo "demo: no screenshot was taken" >&2
-  [ "$status" -ne 0 ] || status=1
+    echo "demo: no screenshot was taken (see out/demo.log)" >&2
+    [ "$status" -ne 0 ] || status=1
 fi
 exit "$status"

@@ -1,5 +1,6 @@
 -- Shared helpers for the script tests run by hostsim:
---   local T = dofile(SCRIPT_DIR .. "/_lib.lua")
+--   local T = dofile(SCRIPT_DIR .. "/_lib.lua")   -- beside this file
+--   local T = require("hostsim.test")              -- anywhere: hostsim's built-in copy
 -- Cases run in protected mode and are counted; T.finish() raises when any case failed, so one
 -- failing case does not hide the others.
 local T = {}

@@ -1,0 +1,122 @@
+-- Compares what the help page states (a table that check_help_page.sh extracts from it) with the
+-- plugin as a script meets it: the Tovelgrid table, the flag keys Create reads, the events a user
+-- produces, the display globals, the error messages and the version; and asks the help exports
+-- for the page's folder.
+--   hostsim Tovelgrid.lmd _check_help.lua <surface.tsv> <page folder>
+local T = dofile(SCRIPT_DIR .. "/_lib.lua")
+local surfacePath, pageFolder = arg[1], arg[2]
+
+local page = {function_ = {}, flag = {}, event = {}, constant = {}, error = {}}
+for line in io.lines(surfacePath) do
+  local fields = {}
+  for field in (line .. "\t"):gmatch("(.-)\t") do fields[#fields + 1] = field end
+  local kind = table.remove(fields, 1)
+  if kind == "version" then page.version = fields[1]
+  else table.insert(page[kind == "function" and "function_" or kind], fields) end
+end
+
+local function firstColumn(rows)
+  local out = {}
+  for _, row in ipairs(rows) do out[#out + 1] = row[1] end
+  table.sort(out)
+  return out
+end
+
+local function pack(...) return {n = select("#", ...), ...} end
+
+local function sortedKeys(t, filter)
+  local out = {}
+  for k, v in pairs(t) do if not filter or filter(k, v) then out[#out + 1] = k end end
+  table.sort(out, function(a, b) return tostring(a) < tostring(b) end)
+  return out
+end
+
+T.case("the version", function()
+  T.eq(page.version, Host.PluginTexts().version)
+end)
+
+T.case("the functions: names, required arguments, results for an unknown object", function()
+  T.same(firstColumn(page.function_), sortedKeys(Tovelgrid), "the page's functions against Tovelgrid's keys")
+  -- a well-formed second argument per function, by the name the page gives it
+  local samples = {path = "C:\\", pattern = "*.*", mode = 1, ["function name"] = "print", state = true}
+  local function render(count, value)
+    if count == 0 then return "nothing" end
+    if value == "" then return '""' end
+    return tostring(value)
+  end
+  for _, row in ipairs(page.function_) do
+    local name, arguments, unknown = row[1], row[2], row[3]
+    local required = {}
+    for argument in (arguments:match("^[^%[]*") .. ","):gmatch("%s*([^,]-)%s*,") do
+      if argument ~= "" then required[#required + 1] = argument end
+    end
+    local fn = Tovelgrid[name]
+    if fn then
+      T.raises(function() fn(unpack({"NoSuchHelpObject"}, 1, #required - 1)) end,
+        Debug.GetSyntaxErrorString(#required .. " arguments required."), name .. " with too few arguments")
+      local call = {"NoSuchHelpObject"}
+      for i = 2, #required do call[i] = samples[required[i]] end
+      T.eq(#call, #required, name .. ": a sample for each argument of " .. arguments)
+      Application.SetLastError(7)
+      local results = pack(fn(unpack(call)))
+      T.eq(render(results.n, results[1]), unknown, name .. " for an unknown object")
+      T.eq(Application.GetLastError(), name == "Create" and 456881 or 456882, name .. ": the error code")
+    end
+  end
+end)
+
+T.case("the flags: the keys Create reads", function()
+  Host.AddListBox("HelpFlags", 10, 10, 300, 200)
+  local read = {}
+  local flags = setmetatable({}, {__index = function(_, key) read[#read + 1] = key end})
+  T.eq(Tovelgrid.Create("HelpFlags", "", "*.*", flags), true)
+  table.sort(read)
+  T.same(firstColumn(page.flag), read)
+  Host.Destroy("HelpFlags")
+end)
+
+T.case("the display constants", function()
+  local globals = {}
+  for name, value in pairs(_G) do
+    if type(name) == "string" and name:match("^Tovelgrid_") then globals[name] = value end
+  end
+  local stated = {}
+  for _, row in ipairs(page.constant) do stated[row[1]] = tonumber(row[2]) end
+  T.same(stated, globals)
+end)
+
+T.case("the error codes and texts", function()
+  local stated = {}
+  for _, row in ipairs(page.error) do stated[tonumber(row[1])] = row[2] end
+  T.same(stated, _tblErrorMessages)
+end)
+
+T.case("the events: every one a user can cause", function()
+  local folder = T.fixture({["a.txt"] = 1, ["b.txt"] = 2, Sub = {}})
+  Host.AddListBox("HelpEvents", 10, 10, 400, 250)
+  T.eq(Tovelgrid.Create("HelpEvents", folder, "*.*", {AutoSort = true}), true)
+  local name, events = T.recorder()
+  Tovelgrid.SetCallback("HelpEvents", name)
+  Tovelgrid.SetDropFiles("HelpEvents", true)
+  local row = T.rowOf("HelpEvents", "a.txt")
+  Host.Click("HelpEvents", row)
+  Host.RightClick("HelpEvents", row)
+  Host.RightDoubleClick("HelpEvents", row)
+  Host.Key("HelpEvents", 13)
+  Host.HeaderClick("HelpEvents", 1)
+  Host.HeaderRightClick("HelpEvents", 0)
+  Host.DropFiles("HelpEvents", {folder .. "b.txt"})
+  Host.DoubleClick("HelpEvents", T.rowOf("HelpEvents", "a.txt"))
+  Host.FocusPage()
+  local seen = {}
+  for _, e in ipairs(events) do seen[e[2]] = true end
+  T.same(firstColumn(page.event), sortedKeys(seen))
+  Host.Destroy("HelpEvents")
+end)
+
+T.case("the help exports find the page", function()
+  T.eq(Host.PluginCall("velPlg_ShowHelpForPlugin", pageFolder), 1, "ShowHelpForPlugin")
+  T.eq(Host.PluginCall("velPlg_ShowHelpForAction", "Tovelgrid.Create", pageFolder), 1, "ShowHelpForAction")
+end)
+
+T.finish()
