@@ -206,6 +206,9 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
         listModule.defaultTextColour = static_cast<std::int32_t>(SendMessageA(list, LVM_GETTEXTCOLOR, 0, 0));
         listModule.defaultBackColour = static_cast<std::int32_t>(SendMessageA(list, LVM_GETBKCOLOR, 0, 0));
     }
+    // Wide notifications: the list view asks for texts in its own form, names the ANSI code page
+    // cannot spell included.
+    SendMessageA(list, CCM_SETUNICODEFORMAT, TRUE, 0);
     SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(listModule.smallSystemImageList));
     SendMessageA(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(listModule.largeSystemImageList));
     DWORD listStyle = LVS_EX_DOUBLEBUFFER;

@@ -16,6 +16,7 @@
 #include "filelist/NameSet.h"
 #include "filelist/SortKeys.h"
 #include "filelist/TextSplit.h"
+#include "filelist/WideTextWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
 
@@ -32,7 +33,7 @@ const ControlRecord* activeFill = nullptr;   // a fill does not run again inside
 
 // --- enumeration
 
-void TakeEntryData(ListingRow* row, const WIN32_FIND_DATAA& entry)
+void TakeEntryData(ListingRow* row, const WIN32_FIND_DATAW& entry)
 {
     row->attributes = entry.dwFileAttributes;
     row->size = (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
@@ -49,44 +50,113 @@ struct FolderListing {
     NameSet* seen;  // files already listed by an earlier sub-pattern, or nullptr
 };
 
-void AddFileRow(ListingRows& rows, const FolderListing& listing, const WIN32_FIND_DATAA& entry, std::size_t nameLength)
+// An entry's name as the plugin hands it out, opens and watches it: its own name when the ANSI
+// code page spells it and the path fits in 259 characters (with the closing backslash of a
+// folder: extra), else its short form; the row then shows the entry's own name.
+struct EntryName {
+    char name[PathBufferSize];
+    std::size_t length;
+    const wchar_t* shown;   // nullptr: the name itself is shown
+};
+
+// The short form of folder + name as the file system gives it; false when it has none.
+bool ShortFormOf(const FolderListing& listing, const WIN32_FIND_DATAW& entry, wchar_t* out, int outCount)
 {
-    std::string_view name(entry.cFileName, nameLength);
-    char fullPath[PathBufferSize];
-    if (!JoinPath(listing.folder, name, fullPath))
-        return;   // the full path would not fit: the file cannot be handled, so it is not shown
-    if (listing.seen && !listing.seen->InsertIfAbsent(name))
+    if (entry.cAlternateFileName[0]) {
+        lstrcpynW(out, entry.cAlternateFileName, outCount);
+        return true;
+    }
+    wchar_t path[2 * MAX_PATH + 8] = L"\\\\?\\";   // the long form: the whole path may pass 259
+    int prefix = lstrlenW(path);
+    int folder = MultiByteToWideChar(CP_ACP, 0, listing.folder, -1, path + prefix, MAX_PATH);
+    if (folder <= 0 || prefix + folder - 1 + lstrlenW(entry.cFileName) >= static_cast<int>(sizeof path / sizeof *path))
+        return false;
+    lstrcatW(path, entry.cFileName);
+    wchar_t shortPath[2 * MAX_PATH + 8];
+    DWORD length = GetShortPathNameW(path, shortPath, sizeof shortPath / sizeof *shortPath);
+    if (length == 0 || length >= sizeof shortPath / sizeof *shortPath)
+        return false;
+    const wchar_t* last = shortPath;
+    for (const wchar_t* c = shortPath; *c; ++c)
+        if (*c == L'\\')
+            last = c + 1;
+    if (!*last || lstrcmpW(last, entry.cFileName) == 0)
+        return false;   // no short form of its own
+    lstrcpynW(out, last, outCount);
+    return true;
+}
+
+bool NameOfEntry(const FolderListing& listing, const WIN32_FIND_DATAW& entry, std::size_t extra, EntryName* out)
+{
+    out->shown = nullptr;
+    if (listing.folderLength + extra >= MaxPathLength)
+        return false;
+    const std::size_t room = MaxPathLength - listing.folderLength - extra;
+    if (NarrowExactly(entry.cFileName, out->name, sizeof out->name, &out->length) && out->length <= room)
+        return true;
+    wchar_t alternate[MAX_PATH];
+    if (!ShortFormOf(listing, entry, alternate, MAX_PATH) ||
+        !NarrowExactly(alternate, out->name, sizeof out->name, &out->length) || out->length > room)
+        return false;   // not even the short form can be handled: the entry is not shown
+    out->shown = entry.cFileName;
+    return true;
+}
+
+ListingRow* AppendEntry(ListingRows& rows, std::int32_t kind, RowGroup group, int icon, const EntryName& name)
+{
+    ListingRow* row = rows.Append(kind, group, icon, {name.name, name.length});
+    if (row && name.shown)
+        rows.SetShownName(row, reinterpret_cast<const char16_t*>(name.shown));
+    return row;
+}
+
+void AddFileRow(ListingRows& rows, const FolderListing& listing, const WIN32_FIND_DATAW& entry)
+{
+    EntryName name;
+    if (!NameOfEntry(listing, entry, 0, &name))
         return;
+    std::string_view text(name.name, name.length);
+    if (listing.seen && !listing.seen->InsertIfAbsent(text))
+        return;
+    char fullPath[PathBufferSize];
+    JoinPath(listing.folder, text, fullPath);   // fits: NameOfEntry saw to it
     int icon = 0;
     const char* typeName = LookupFileType(fullPath, &icon);
-    ListingRow* row = rows.Append(File, FileGroup, icon, name);
+    ListingRow* row = AppendEntry(rows, File, FileGroup, icon, name);
     if (!row)
         return;
     TakeEntryData(row, entry);
     rows.SetTypeName(row, typeName, listModule.extensionCache.typeNamePool, listModule.extensionCache.poolUsed);
 }
 
+bool IsDotEntry(const wchar_t* name)
+{
+    return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
+}
+
 void Enumerate(ListingRows& rows, const FolderListing& listing, std::string_view searchPattern)
 {
     char searchPath[PathBufferSize];
-    if (!JoinPath(listing.folder, searchPattern, searchPath))
+    wchar_t wideSearchPath[PathBufferSize];
+    if (!JoinPath(listing.folder, searchPattern, searchPath) ||
+        MultiByteToWideChar(CP_ACP, 0, searchPath, -1, wideSearchPath, PathBufferSize) <= 0)
         return;
-    WIN32_FIND_DATAA entry;
-    FindHandle search(FindFirstFileA(searchPath, &entry));
+    WIN32_FIND_DATAW entry;
+    FindHandle search(FindFirstFileW(wideSearchPath, &entry));
     if (!search.IsValid())
         return;
     do {
-        std::size_t nameLength = strnlen(entry.cFileName, MAX_PATH - 1);
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             // a folder is shown only if its path with the closing backslash can be opened
-            if (!listing.folders || IsDotEntry(entry.cFileName) || listing.folderLength + nameLength + 1 > MaxPathLength)
+            EntryName name;
+            if (!listing.folders || IsDotEntry(entry.cFileName) || !NameOfEntry(listing, entry, 1, &name))
                 continue;
-            if (ListingRow* row = rows.Append(Folder, FolderGroup, listModule.folderIconIndex, {entry.cFileName, nameLength}))
+            if (ListingRow* row = AppendEntry(rows, Folder, FolderGroup, listModule.folderIconIndex, name))
                 TakeEntryData(row, entry);
         } else if (listing.files) {
-            AddFileRow(rows, listing, entry, nameLength);
+            AddFileRow(rows, listing, entry);
         }
-    } while (FindNextFileA(search.Get(), &entry));
+    } while (FindNextFileW(search.Get(), &entry));
 }
 
 void ListRoot(ListingRows& rows, const ControlRecord& record)
@@ -223,7 +293,7 @@ void FillList(ControlSlot* slot, const char* text)
             ListRoot(rows, *record);
         if (rows.BuildOrder()) {
             if (record->sortDirection != 0)
-                OrderListingRows(rows, *record, listModule.extensionCache.typeNamePool);
+                OrderListingRows(rows, *record, listModule.extensionCache.typeNamePool, WidenAnsi);
             rows.ShrinkToFit();
         }
         // The list view drops its selection and focus without notices, then asks for the new

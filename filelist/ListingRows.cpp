@@ -35,6 +35,20 @@ ListingRows::~ListingRows()
     std::free(rows);
     std::free(names);
     std::free(order);
+    std::free(shownNames);
+}
+
+bool ListingRows::SetShownName(ListingRow* row, std::u16string_view text)
+{
+    void* grown = Grow(shownNames, shownCapacity, shownUsed + text.size() + 1, sizeof(char16_t), 1024);
+    if (!grown)
+        return false;
+    shownNames = static_cast<char16_t*>(grown);
+    std::memcpy(shownNames + shownUsed, text.data(), text.size() * sizeof(char16_t));
+    shownNames[shownUsed + text.size()] = 0;
+    row->shown = static_cast<std::uint32_t>(shownUsed + 1);
+    shownUsed += text.size() + 1;
+    return true;
 }
 
 void ListingRows::RemoveFromOrder(std::size_t i)
@@ -69,6 +83,9 @@ void ListingRows::Swap(ListingRows& other)
     std::swap(namesUsed, other.namesUsed);
     std::swap(nameCapacity, other.nameCapacity);
     std::swap(order, other.order);
+    std::swap(shownNames, other.shownNames);
+    std::swap(shownUsed, other.shownUsed);
+    std::swap(shownCapacity, other.shownCapacity);
 }
 
 bool ListingRows::AddText(std::string_view text, std::uint32_t* offset)
@@ -137,7 +154,7 @@ bool ListingRows::BuildOrder()
     return true;
 }
 
-bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char* typeNamePool)
+bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char* typeNamePool, WidenText widen)
 {
     const SortPlan plan = PlanSort(record);
     if (plan.method == SortMethod::None) {   // a date column without a Name column: the order stays
@@ -155,7 +172,10 @@ bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char
     auto* keys = static_cast<SortKey*>(std::malloc(sizeof(SortKey) * n));
     auto* keyOrder = static_cast<SortKey**>(std::malloc(sizeof(SortKey*) * shown));
     char* letters = kind == ColumnAttributes ? static_cast<char*>(std::malloc(AttributeTextSize * n)) : nullptr;
-    bool ready = keys && keyOrder && (kind != ColumnAttributes || letters);
+    // Names shown in another form than the rows' names: every name is compared as shown, widened.
+    const bool wide = kind == ColumnName && plan.method == SortMethod::Text && rows.HasShownNames() && widen;
+    char16_t* widened = wide ? static_cast<char16_t*>(std::malloc(sizeof(char16_t) * PathBufferSize * n)) : nullptr;
+    bool ready = keys && keyOrder && (kind != ColumnAttributes || letters) && (!wide || widened);
     for (std::size_t i = 0; ready && i < n; ++i) {
         const ListingRow& row = rows.rows[i];
         SortKey& key = keys[i];
@@ -187,7 +207,21 @@ bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char
             break;
         }
         case ColumnName:
-            SetKeyText(&key, rows.Name(row));
+            if (wide) {
+                char16_t* text = widened + i * PathBufferSize;
+                if (const char16_t* shown = rows.ShownName(row)) {
+                    std::size_t length = 0;
+                    while (shown[length] && length + 1 < PathBufferSize)
+                        ++length;
+                    std::memcpy(text, shown, length * sizeof(char16_t));
+                    text[length] = 0;
+                } else {
+                    widen(rows.Name(row), text, PathBufferSize);
+                }
+                SetKeyWideText(&key, text);
+            } else {
+                SetKeyText(&key, rows.Name(row));
+            }
             break;
         case ColumnType:
             SetKeyText(&key, row.kind == File ? rows.TypeName(row, typeNamePool) : "");
@@ -200,13 +234,14 @@ bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char
     if (ready) {
         for (std::size_t i = 0; i < shown; ++i)
             keyOrder[i] = &keys[rows.order[i]];
-        SortKeyOrder(keyOrder, shown, compare, record.sortDirection);
+        SortKeyOrder(keyOrder, shown, wide ? CompareWideText : compare, record.sortDirection);
         for (std::size_t i = 0; i < shown; ++i)
             rows.order[i] = static_cast<std::uint32_t>(keyOrder[i] - keys);
     }
     std::free(keys);
     std::free(keyOrder);
     std::free(letters);
+    std::free(widened);
     return ready;
 }
 

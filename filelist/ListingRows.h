@@ -27,8 +27,12 @@ struct ListingRow {
     std::uint32_t typeName;
     std::int32_t icon;
     std::int32_t kind;        // ItemKind
+    std::uint32_t shown;      // 1 + offset into the shown-name pool; 0: the name is what is shown
     RowGroup group;
 };
+
+// Widens a row's name into out (outCount characters with the NUL); returns the length.
+using WidenText = std::size_t (*)(const char* text, char16_t* out, std::size_t outCount);
 
 // All memory of one fill; nothing is allocated per row (the arrays grow by doubling).
 class ListingRows {
@@ -42,10 +46,15 @@ public:
     ListingRow* Append(std::int32_t kind, RowGroup group, std::int32_t icon, std::string_view name);
     bool AddText(std::string_view text, std::uint32_t* offset);   // into the name pool, with its NUL
     void SetTypeName(ListingRow* row, const char* typeName, const char* typeNamePool, std::size_t poolUsed);
+    // The name to show when it differs from the row's name (which is then the entry's short
+    // form, the one that opens); false without memory (the row then shows its name).
+    bool SetShownName(ListingRow* row, std::u16string_view text);
 
     bool BuildOrder();   // order = the listing order; false without memory
     const char* Name(const ListingRow& row) const { return names + row.name; }
     const char* TypeName(const ListingRow& row, const char* typeNamePool) const;
+    const char16_t* ShownName(const ListingRow& row) const { return row.shown ? shownNames + row.shown - 1 : nullptr; }
+    bool HasShownNames() const { return shownUsed > 0; }
 
     // Rows shown: the order's length (0 until BuildOrder).
     std::size_t Count() const { return order ? shown : 0; }
@@ -60,7 +69,7 @@ public:
     void Swap(ListingRows& other);
 
 private:
-    friend bool OrderListingRows(ListingRows&, const ControlRecord&, const char*);
+    friend bool OrderListingRows(ListingRows&, const ControlRecord&, const char*, WidenText);
     ListingRow* rows = nullptr;
     std::size_t count = 0;   // rows in the pool
     std::size_t shown = 0;   // entries of order
@@ -69,6 +78,9 @@ private:
     std::size_t namesUsed = 0;
     std::size_t nameCapacity = 0;
     std::uint32_t* order = nullptr;
+    char16_t* shownNames = nullptr;
+    std::size_t shownUsed = 0;
+    std::size_t shownCapacity = 0;
 };
 
 // Sorts the display order by the record's sort column and direction (PlanSort decides how) with
@@ -76,7 +88,10 @@ private:
 // when the order is final: sorted, or left as it is because a date sort has no Name column.
 // False, with the order unchanged, when there is nothing to sort by (no direction, a sort
 // column outside the columns, a kind without a comparator) or no memory.
-bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char* typeNamePool);
+// When some rows show a name of their own, the Name column compares the names shown, all
+// widened by widen (without it, the rows' names).
+bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char* typeNamePool,
+                      WidenText widen = nullptr);
 
 // The text of a cell that is not a date, by column kind; "" when the row has none. Valid until
 // the next call with the same scratch buffer.

@@ -5,6 +5,7 @@
 #include "filelist/CellTextWin32.h"
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/TypeAhead.h"
+#include "filelist/WideTextWin32.h"
 
 namespace {
 
@@ -49,49 +50,66 @@ void CopyNarrow(const char* text, char* out, int outCount)
     out[length] = 0;
 }
 
-void CopyWide(const char* text, WCHAR* out, int outCount)
+// The text a row shows in a column, wide: the shown name in the Name column when the row has
+// one, else its cell text widened.
+void CopyShownCell(ControlRecord* record, int row, int column, WCHAR* out, int outCount)
 {
     if (!out || outCount <= 0)
         return;
-    if (MultiByteToWideChar(CP_ACP, 0, text, -1, out, outCount) <= 0) {
-        out[0] = 0;   // too long for the buffer: cut at its end
-        int written = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(std::strlen(text)), out, outCount - 1);
-        out[written > 0 ? written : 0] = 0;
+    const ListingRows& rows = *record->rows;
+    if (row < 0 || static_cast<std::size_t>(row) >= rows.Count())
+        return;
+    const ListingRow& shownRow = rows.RowInOrder(static_cast<std::size_t>(row));
+    bool nameColumn = column >= 0 && column < record->columnCount && record->columnKinds[column] == ColumnName;
+    const char16_t* shown = nameColumn ? rows.ShownName(shownRow) : nullptr;
+    if (shown) {
+        int length = 0;
+        while (shown[length] && length + 1 < outCount)
+            ++length;
+        std::memcpy(out, shown, static_cast<std::size_t>(length) * sizeof(WCHAR));
+        out[length] = 0;
+        return;
     }
+    char scratch[PathBufferSize];
+    const char* text = CellOf(record, row, column, scratch, sizeof scratch);
+    WidenAnsi(text ? text : "", reinterpret_cast<char16_t*>(out), static_cast<std::size_t>(outCount));
 }
 
-struct PrefixSearch {
+// Case-insensitive as the list view's own search: the name the row shows begins with the
+// prefix (or, for an exact search, is the text).
+struct NameSearch {
     const ListingRows* rows;
+    bool whole;
 };
 
-// Case-insensitive as the list view's own search: the row's name begins with the prefix.
-bool NameBeginsWith(void* context, std::size_t position, std::string_view prefix)
+bool NameMatches(void* context, std::size_t position, std::u16string_view prefix)
 {
-    const auto* search = static_cast<const PrefixSearch*>(context);
-    const char* name = search->rows->Name(search->rows->RowInOrder(position));
-    std::size_t length = strnlen(name, prefix.size());
-    if (length < prefix.size())
+    const auto* search = static_cast<const NameSearch*>(context);
+    const ListingRow& row = search->rows->RowInOrder(position);
+    char16_t widened[PathBufferSize];
+    const char16_t* name = search->rows->ShownName(row);
+    if (!name) {
+        WidenAnsi(search->rows->Name(row), widened, PathBufferSize);
+        name = widened;
+    }
+    int nameLength = 0;
+    while (name[nameLength])
+        ++nameLength;
+    int compared = search->whole ? nameLength : static_cast<int>(prefix.size());
+    if (nameLength < compared || (search->whole && nameLength != static_cast<int>(prefix.size())))
         return false;
-    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, name, static_cast<int>(prefix.size()),
-                          prefix.data(), static_cast<int>(prefix.size())) == CSTR_EQUAL;
+    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, reinterpret_cast<const WCHAR*>(name), compared,
+                          reinterpret_cast<const WCHAR*>(prefix.data()), static_cast<int>(prefix.size())) ==
+           CSTR_EQUAL;
 }
 
-bool NameIs(void* context, std::size_t position, std::string_view text)
+std::intptr_t Find(ControlRecord* record, UINT flags, std::u16string_view text, int start)
 {
-    const auto* search = static_cast<const PrefixSearch*>(context);
-    const char* name = search->rows->Name(search->rows->RowInOrder(position));
-    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, name, -1, text.data(),
-                          static_cast<int>(text.size())) == CSTR_EQUAL;
-}
-
-std::intptr_t Find(ControlRecord* record, UINT flags, const char* text, int start)
-{
-    if (!(flags & (LVFI_STRING | LVFI_PARTIAL)) || !text)
+    if (!(flags & (LVFI_STRING | LVFI_PARTIAL)))
         return -1;
-    PrefixSearch search{record->rows};
+    NameSearch search{record->rows, (flags & LVFI_PARTIAL) == 0};
     std::size_t from = start > 0 ? static_cast<std::size_t>(start) : 0;
-    return FindRowByPrefix(record->rows->Count(), from, text, (flags & LVFI_WRAP) != 0,
-                           (flags & LVFI_PARTIAL) ? NameBeginsWith : NameIs, &search);
+    return FindRowByPrefix(record->rows->Count(), from, text, (flags & LVFI_WRAP) != 0, NameMatches, &search);
 }
 
 }  // namespace
@@ -99,19 +117,18 @@ std::intptr_t Find(ControlRecord* record, UINT flags, const char* text, int star
 void AnswerDisplayInfo(ControlSlot* slot, const NMHDR* header)
 {
     ControlRecord* record = RecordOf(slot);
-    char scratch[PathBufferSize];
     if (header->code == LVN_GETDISPINFOW) {
         LVITEMW& item = const_cast<NMLVDISPINFOW*>(reinterpret_cast<const NMLVDISPINFOW*>(header))->item;
         if (!AnswerRow(record, {item.mask, item.iItem, item.iSubItem, &item.iImage, &item.lParam}))
             return;
         if (item.mask & LVIF_TEXT)
-            if (const char* text = CellOf(record, item.iItem, item.iSubItem, scratch, sizeof scratch))
-                CopyWide(text, item.pszText, item.cchTextMax);
+            CopyShownCell(record, item.iItem, item.iSubItem, item.pszText, item.cchTextMax);
         return;
     }
     LVITEMA& item = const_cast<NMLVDISPINFOA*>(reinterpret_cast<const NMLVDISPINFOA*>(header))->item;
     if (!AnswerRow(record, {item.mask, item.iItem, item.iSubItem, &item.iImage, &item.lParam}))
         return;
+    char scratch[PathBufferSize];
     if (item.mask & LVIF_TEXT)
         if (const char* text = CellOf(record, item.iItem, item.iSubItem, scratch, sizeof scratch))
             CopyNarrow(text, item.pszText, item.cchTextMax);
@@ -122,14 +139,15 @@ std::intptr_t FindItem(ControlSlot* slot, const NMHDR* header)
     ControlRecord* record = RecordOf(slot);
     if (header->code == LVN_ODFINDITEMW) {
         const auto* find = reinterpret_cast<const NMLVFINDITEMW*>(header);
-        if (!(find->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find->lvfi.psz)
+        if (!find->lvfi.psz)
             return -1;
-        char text[PathBufferSize];
-        int length = WideCharToMultiByte(CP_ACP, 0, find->lvfi.psz, -1, text, sizeof text, nullptr, nullptr);
-        if (length <= 0)
-            return -1;
+        auto* text = reinterpret_cast<const char16_t*>(find->lvfi.psz);
         return Find(record, find->lvfi.flags, text, find->iStart);
     }
     const auto* find = reinterpret_cast<const NMLVFINDITEMA*>(header);
-    return Find(record, find->lvfi.flags, find->lvfi.psz, find->iStart);
+    if (!find->lvfi.psz)
+        return -1;
+    char16_t text[PathBufferSize];
+    WidenAnsi(find->lvfi.psz, text, PathBufferSize);
+    return Find(record, find->lvfi.flags, text, find->iStart);
 }

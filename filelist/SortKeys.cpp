@@ -3,27 +3,47 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
 bool IsParentRow(std::int32_t kind) { return kind == ParentToDrives || kind == ParentFolder; }
+// Drive rows are the kinds 0 to 31 (IsDriveKind); the text and time rules also count every kind
+// up to 32 as one, so that nothing between the drives and ".." sorts as a file.
 bool IsDriveRow(std::int32_t kind) { return kind <= 32; }
 
-int FoldByte(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+std::uint32_t Fold(std::uint32_t c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
-// Case-insensitive for A-Z only (folded onto a-z), bytes compared unsigned.
-int CompareFolded(const char* a, const char* b)
+// Case-insensitive for A-Z only (folded onto a-z), units compared unsigned.
+template <typename Unit> int CompareFolded(const Unit* a, const Unit* b)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(a);
-    const unsigned char* q = reinterpret_cast<const unsigned char*>(b);
-    for (;; ++p, ++q) {
-        int x = FoldByte(*p);
-        int y = FoldByte(*q);
+    for (;; ++a, ++b) {
+        std::uint32_t x = Fold(static_cast<std::make_unsigned_t<Unit>>(*a));
+        std::uint32_t y = Fold(static_cast<std::make_unsigned_t<Unit>>(*b));
         if (x != y)
             return x < y ? -1 : 1;
         if (x == 0)
             return 0;
     }
+}
+
+template <typename Unit> const Unit* TextOf(const SortKey* key);
+template <> const char* TextOf<char>(const SortKey* key) { return KeyText(key); }
+template <> const char16_t* TextOf<char16_t>(const SortKey* key) { return KeyWideText(key); }
+
+template <typename Unit> int CompareTextOf(const SortKey* a, const SortKey* b, std::int32_t direction)
+{
+    if (a->kind == b->kind)
+        return direction * CompareFolded(TextOf<Unit>(a), TextOf<Unit>(b));
+    if (IsParentRow(a->kind))
+        return -1;
+    if (IsParentRow(b->kind))
+        return 1;
+    if (a->kind == Folder)
+        return -direction;
+    if (!IsDriveRow(a->kind) && !IsDriveRow(b->kind))
+        return direction;
+    return direction * CompareFolded(TextOf<Unit>(a), TextOf<Unit>(b));
 }
 
 int CompareUnsigned(std::uint64_t a, std::uint64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
@@ -61,17 +81,12 @@ std::uint64_t SizeSortKey(const char* cellText)
 
 int CompareText(const SortKey* a, const SortKey* b, std::int32_t direction)
 {
-    if (a->kind == b->kind)
-        return direction * CompareFolded(KeyText(a), KeyText(b));
-    if (IsParentRow(a->kind))
-        return -1;
-    if (IsParentRow(b->kind))
-        return 1;
-    if (a->kind == Folder)
-        return -direction;
-    if (!IsDriveRow(a->kind) && !IsDriveRow(b->kind))
-        return direction;
-    return direction * CompareFolded(KeyText(a), KeyText(b));
+    return CompareTextOf<char>(a, b, direction);
+}
+
+int CompareWideText(const SortKey* a, const SortKey* b, std::int32_t direction)
+{
+    return CompareTextOf<char16_t>(a, b, direction);
 }
 
 int CompareNumber(const SortKey* a, const SortKey* b, std::int32_t direction)

@@ -22,6 +22,14 @@ inline const char* KeyText(const SortKey* key)
 {
     return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(key->key));
 }
+inline void SetKeyWideText(SortKey* key, const char16_t* text)
+{
+    key->key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(text));
+}
+inline const char16_t* KeyWideText(const SortKey* key)
+{
+    return reinterpret_cast<const char16_t*>(static_cast<std::uintptr_t>(key->key));
+}
 
 // The Size key of a cell text ("123 KB"): the number before the suffix; an empty cell (shorter
 // than two characters) gives the largest key, so folders and other rows without a size group.
@@ -30,6 +38,8 @@ std::uint64_t SizeSortKey(const char* cellText);
 // Comparators: negative puts a first, positive b; direction is 1 (ascending) or -1.
 // ".." rows first in both directions; folders before files ascending, after them descending.
 int CompareText(const SortKey* a, const SortKey* b, std::int32_t direction);
+// CompareText over wide texts (the keys hold char16_t texts): the same rules, A-Z folded.
+int CompareWideText(const SortKey* a, const SortKey* b, std::int32_t direction);
 int CompareNumber(const SortKey* a, const SortKey* b, std::int32_t direction);
 int CompareTime(const SortKey* a, const SortKey* b, std::int32_t direction);
 // The drive list by name: the rows' data values themselves (drives 0-31, then documents).

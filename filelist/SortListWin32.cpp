@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/ListViewStateWin32.h"
+#include "filelist/WideTextWin32.h"
 
 namespace {
 constexpr std::uint32_t NoRow = UINT32_MAX;
@@ -51,7 +52,7 @@ void SortList(ControlSlot* slot)
         for (int i = NextListRow(list, -1, LVNI_SELECTED); i >= 0; i = NextListRow(list, i, LVNI_SELECTED))
             marks[rows.RowIndexAt(static_cast<std::size_t>(i))] = 1;
     }
-    if (!OrderListingRows(rows, *record, listModule.extensionCache.typeNamePool)) {
+    if (!OrderListingRows(rows, *record, listModule.extensionCache.typeNamePool, WidenAnsi)) {
         std::free(marks);
         return;
     }

@@ -2,7 +2,7 @@
 #include "filelist/TypeAhead.h"
 
 namespace {
-std::int32_t Search(std::size_t count, std::size_t start, std::string_view prefix, bool wrap, RowPrefixTest test,
+std::int32_t Search(std::size_t count, std::size_t start, std::u16string_view prefix, bool wrap, RowPrefixTest test,
                     void* context)
 {
     for (std::size_t i = start; i < count; ++i)
@@ -14,18 +14,18 @@ std::int32_t Search(std::size_t count, std::size_t start, std::string_view prefi
     return -1;
 }
 
-bool IsOneCharacterRepeated(std::string_view text)
+bool IsOneCharacterRepeated(std::u16string_view text)
 {
     if (text.size() < 2)
         return false;
-    for (char c : text)
+    for (char16_t c : text)
         if (c != text[0])
             return false;
     return true;
 }
 }  // namespace
 
-std::int32_t FindRowByPrefix(std::size_t count, std::size_t start, std::string_view prefix, bool wrap,
+std::int32_t FindRowByPrefix(std::size_t count, std::size_t start, std::u16string_view prefix, bool wrap,
                              RowPrefixTest test, void* context)
 {
     if (count == 0 || !test)

@@ -2,6 +2,7 @@
 // Helpers that change the disk raise a Lua error naming the path and the Win32 error when
 // they fail, so that a broken fixture cannot pass for a plugin fault.
 #include "hostsim/Files.h"
+#include "hostsim/WideNames.h"
 #include "hostsim/Paths.h"
 #include <algorithm>
 #include <cstdio>
@@ -26,32 +27,16 @@ bool IsFolder(DWORD attributes)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Deletes a file or a folder with everything in it; read-only entries are made writable first.
+// Deletes a file or a folder with everything in it (names in any language included).
 bool RemoveTreeAt(const std::string& path)
 {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    int units = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    if (units <= 0)
         return false;
-    if (attributes & FILE_ATTRIBUTE_READONLY)
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return DeleteFileA(path.c_str()) != 0;
-    std::string folder = path;
-    if (folder.back() != '\\' && folder.back() != '/')
-        folder += '\\';
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE)
-    {
-        do
-        {
-            std::string name = found.cFileName;
-            if (name != "." && name != "..")
-                RemoveTreeAt(folder + name);
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    return RemoveDirectoryA(path.c_str()) != 0;
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], units);
+    wide.resize(wide.size() - 1);
+    return RemoveTreeWide(wide);
 }
 
 bool WriteSizedFile(const char* path, LONGLONG size, int fill, DWORD& error)

@@ -15,6 +15,7 @@
 #include "hostsim/TestLibrary.h"
 #include "hostsim/TestList.h"
 #include "hostsim/UiDriving.h"
+#include "hostsim/WideNames.h"
 #include "hostsim/WindowQueries.h"
 #include <commctrl.h>
 #include <algorithm>
@@ -61,7 +62,7 @@ constexpr HelperGroup helperGroups[] = {
     {"pumping", RegisterPumpFunctions},         {"message boxes", RegisterMessageBoxFunctions},
     {"page messages", RegisterPageMessageFunctions}, {"screenshots", RegisterScreenshotFunctions},
     {"files", RegisterFileFunctions},           {"plugin", RegisterPluginFunctions},
-    {"own list view", RegisterTestListFunctions},
+    {"own list view", RegisterTestListFunctions}, {"wide names", RegisterWideNameFunctions},
 };
 
 void InstallHostHelpers(lua_State* L)

@@ -58,7 +58,7 @@ T.case("Create with too long a text shows the drive list, which works afterwards
   T.truthy(Host.RowCount(list) > 0, "with its drive rows")
 end)
 
-T.case("a file whose full path would pass 259 characters is not listed", function()
+T.case("a file whose full path would pass 259 characters is listed by its short form", function()
   -- a folder of about 240 characters (the longest a folder may be created with), a short file
   -- that fits and one whose name takes the full path past the limit
   -- The files are made in a short folder, which is then renamed to a long name: files cannot
@@ -74,7 +74,11 @@ T.case("a file whose full path would pass 259 characters is not listed", functio
   local deep = parent .. string.rep("e", 240 - #parent - 1) .. "\\"
   Host.Rename(parent .. "s", deep:sub(1, -2))
   local list = F.create(T, deep, "*.*")
-  T.same(F.names(list), { "..", "fits.txt" })
+  T.same(F.names(list), { "..", "fits.txt", string.rep("n", 40) .. ".txt" }, "both files show their names")
+  T.eq(F.itemText(list, 1), "fits.txt", "the one that fits is handed out under its own name")
+  local short = F.itemText(list, 2)
+  T.truthy(#deep + #short <= 259, "the other under a short form that fits: " .. short)
+  T.truthy(Host.Exists(deep .. short), "and opens: " .. deep .. short)
   Host.Destroy(list)
   Host.Rename(deep:sub(1, -2), parent .. "s")   -- short again, so that the tree can be removed
   Host.RemoveTree(root)

@@ -1,0 +1,52 @@
+// ANSI and wide texts. Any thread.
+#include "filelist/WideTextWin32.h"
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "wide texts are UTF-16");
+
+std::size_t WidenAnsi(const char* text, char16_t* out, std::size_t outCount)
+{
+    if (!out || outCount == 0)
+        return 0;
+    auto* wide = reinterpret_cast<wchar_t*>(out);
+    int written = MultiByteToWideChar(CP_ACP, 0, text ? text : "", -1, wide, static_cast<int>(outCount));
+    if (written > 0)
+        return static_cast<std::size_t>(written - 1);
+    // Too long for out: as much as fits.
+    int length = text ? lstrlenA(text) : 0;
+    written = MultiByteToWideChar(CP_ACP, 0, text ? text : "", length, wide, static_cast<int>(outCount - 1));
+    std::size_t kept = written > 0 ? static_cast<std::size_t>(written) : 0;
+    out[kept] = 0;
+    return kept;
+}
+
+bool NarrowExactly(const wchar_t* text, char* out, std::size_t outSize, std::size_t* length)
+{
+    if (!out || outSize == 0)
+        return false;
+    std::size_t ascii = 0;   // the usual name: plain ASCII is the same in every ANSI code page
+    while (text[ascii] && text[ascii] < 0x80 && ascii + 1 < outSize) {
+        out[ascii] = static_cast<char>(text[ascii]);
+        ++ascii;
+    }
+    if (!text[ascii]) {
+        out[ascii] = 0;
+        *length = ascii;
+        return true;
+    }
+    BOOL replaced = FALSE;
+    int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, out, static_cast<int>(outSize), nullptr,
+                                    &replaced);
+    if (bytes <= 0 || replaced) {
+        out[0] = 0;
+        return false;
+    }
+    // The way back must give the same text (some code pages map several characters to one).
+    wchar_t back[MAX_PATH];
+    int units = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, out, -1, back, MAX_PATH);
+    if (units <= 0 || lstrcmpW(back, text) != 0) {
+        out[0] = 0;
+        return false;
+    }
+    *length = static_cast<std::size_t>(bytes - 1);
+    return true;
+}
