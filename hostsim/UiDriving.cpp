@@ -295,6 +295,36 @@ int HostFocusPage(lua_State*)
 }
 
 // A real HDROP: DROPFILES followed by the double-NUL-terminated ANSI list.
+// A wide drop (the shell's own form): the paths are UTF-8.
+HGLOBAL MakeWideDrop(const std::vector<std::string>& paths, POINT point)
+{
+    std::vector<std::wstring> wide;
+    SIZE_T bytes = sizeof(DROPFILES) + sizeof(wchar_t);
+    for (const std::string& path : paths) {
+        int units = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+        std::wstring text(units > 0 ? static_cast<std::size_t>(units) : 1, L'\0');
+        if (units > 0)
+            MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &text[0], units);
+        bytes += text.size() * sizeof(wchar_t);   // with its NUL
+        wide.push_back(text);
+    }
+    HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    if (!drop)
+        return nullptr;
+    auto* header = static_cast<DROPFILES*>(GlobalLock(drop));
+    header->pFiles = sizeof(DROPFILES);
+    header->pt = point;
+    header->fWide = TRUE;
+    auto* text = reinterpret_cast<wchar_t*>(header + 1);
+    for (const std::wstring& path : wide) {
+        CopyMemory(text, path.c_str(), path.size() * sizeof(wchar_t));
+        text += path.size();
+    }
+    *text = L'\0';
+    GlobalUnlock(drop);
+    return drop;
+}
+
 HGLOBAL MakeDrop(const std::vector<std::string>& paths, POINT point)
 {
     SIZE_T bytes = sizeof(DROPFILES) + 1;
@@ -346,9 +376,9 @@ HWND DropTargetFrom(HWND start, HWND last)
 }
 
 // Sends WM_DROPFILES with a real HDROP to target; point in the target's client coordinates.
-bool SendDrop(HWND target, POINT point, const std::vector<std::string>& paths)
+bool SendDrop(HWND target, POINT point, const std::vector<std::string>& paths, bool wide = false)
 {
-    HGLOBAL drop = MakeDrop(paths, point);
+    HGLOBAL drop = wide ? MakeWideDrop(paths, point) : MakeDrop(paths, point);
     if (!drop)
         return false;
     SendMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);   // the receiver frees it
@@ -361,6 +391,7 @@ int HostDropFiles(lua_State* L)
     luaL_checktype(L, 2, LUA_TTABLE);
     std::vector<std::string> paths;
     ReadPaths(L, 2, paths);
+    bool wide = lua_type(L, 3) == LUA_TSTRING && std::strcmp(lua_tostring(L, 3), "wide") == 0;
     HWND list = ObjectListView(object);
     HWND target = DropTargetFrom(list ? list : object.window, object.window);
     if (target)
@@ -369,7 +400,7 @@ int HostDropFiles(lua_State* L)
         GetClientRect(list ? list : object.window, &rect);
         POINT point = {rect.right / 2, rect.bottom / 2};
         MapWindowPoints(list ? list : object.window, target, &point, 1);
-        if (!SendDrop(target, point, paths))
+        if (!SendDrop(target, point, paths, wide))
             target = nullptr;
     }
     paths.clear();
