@@ -76,7 +76,8 @@ file(GLOB shellTests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/check_*.sh)
 foreach(check ${shellTests})
   get_filename_component(name ${check} NAME_WE)
   add_test(NAME ${name} COMMAND bash ${check} $<TARGET_FILE:Tovelgrid> $<TARGET_FILE:hostsim>)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "TOVEL_PEINFO=${peinfo}")
+  # Checks that run hostsim share the display with the script tests: one window owner at a time.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "TOVEL_PEINFO=${peinfo}" RESOURCE_LOCK display)
 endforeach()
 if(TARGET testseams)
   # The export check must reject a module with other exports and no manifest.

@@ -2,6 +2,7 @@
 // per distinct local minute in a small cache. UI thread only; the list view asks for the texts
 // of the cells it paints.
 #include "filelist/CellTextWin32.h"
+#include <commctrl.h>
 #include <cstring>
 #include "filelist/ColumnText.h"
 #include "filelist/FileListModuleWin32.h"
@@ -87,6 +88,29 @@ void NextDateGeneration()
 }  // namespace
 
 void StartDateGeneration() { NextDateGeneration(); }
+
+std::int32_t WidestDateTextWidth(HWND list)
+{
+    // Two-digit days and months, the widest hours and minutes, both halves of the day.
+    std::int32_t widest = 0;
+    for (WORD month = 1; month <= 12; ++month)
+        for (WORD hour : {10, 22}) {
+            SYSTEMTIME fields = {};
+            fields.wYear = 2028;
+            fields.wMonth = month;
+            fields.wDay = 28;
+            fields.wHour = hour;
+            fields.wMinute = 58;
+            FILETIME local;
+            char text[PathBufferSize];
+            if (!SystemTimeToFileTime(&fields, &local) || !FormatLocalTime(local, text, sizeof text))
+                continue;
+            auto width = static_cast<std::int32_t>(SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
+            if (width > widest)
+                widest = width;
+        }
+    return widest;
+}
 
 const char* RowCellText(const ListingRows& rows, const ListingRow& row, std::uint8_t columnKind, char* scratch,
                         std::size_t scratchSize)

@@ -12,6 +12,8 @@ inline std::uint64_t FileTimeValue(const FILETIME& time)
 
 // At each fill: the date texts are formatted afresh (the locale may have changed).
 void StartDateGeneration();
+// The width in the list's font of the widest date text the locale's format gives.
+std::int32_t WidestDateTextWidth(HWND list);
 // The cell's text by column kind; "" when the row has none. Valid until the next call.
 const char* RowCellText(const ListingRows& rows, const ListingRow& row, std::uint8_t columnKind, char* scratch,
                         std::size_t scratchSize);

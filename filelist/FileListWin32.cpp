@@ -13,12 +13,14 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include "filelist/CellTextWin32.h"
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/FillListWin32.h"
 #include "filelist/HandleMessageWin32.h"
 #include "filelist/ListOperationsWin32.h"
 #include "filelist/MonitorWin32.h"
 #include "filelist/ShellFoldersWin32.h"
+#include "filelist/SortListWin32.h"
 #include "filelist/TextSplit.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
@@ -51,6 +53,37 @@ std::uint8_t KindOfKey(const char* key)
         if (std::strcmp(column.key, key) == 0)
             return column.kind;
     return ColumnCustom;
+}
+
+// The default columns are wide enough for their usual texts in the list's font, and 100 px at
+// least; a cell's text needs room for the list view's margins on both sides.
+std::int32_t DefaultColumnWidth(HWND list, std::uint8_t kind)
+{
+    constexpr std::int32_t MinimumWidth = 100;
+    constexpr std::int32_t CellPadding = 16;
+    constexpr std::int32_t IconWidth = 16 + 4;
+    auto widthOf = [list](const char* text) {
+        return static_cast<std::int32_t>(SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
+    };
+    std::int32_t wanted = 0;
+    switch (kind) {
+    case ColumnName:
+        wanted = IconWidth + widthOf("Annual report.txt");
+        break;
+    case ColumnSize:
+        wanted = widthOf("999999999 KB");
+        break;
+    case ColumnType:
+        wanted = widthOf("Text Document");
+        break;
+    case ColumnModified:
+        wanted = WidestDateTextWidth(list);
+        break;
+    default:
+        break;
+    }
+    wanted += CellPadding;
+    return wanted > MinimumWidth ? wanted : MinimumWidth;
 }
 
 std::uint32_t DetectCommonControls()
@@ -233,7 +266,8 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
 
     std::int32_t result = AttachControl(number, slot, window.Release(), &listModule.operations);
     for (const char* key : {"ColumnName", "ColumnSize", "ColumnType", "ColumnModified"})
-        AddColumn(slot, -1, key, 100);
+        AddColumn(slot, -1, key, DefaultColumnWidth(list, KindOfKey(key)));
+    ShowSortMark(slot);
     // A first text that does not fit would leave a list that was never filled: show the drives.
     char folder[PathBufferSize] = "";
     char pattern[PathBufferSize] = "*.*";

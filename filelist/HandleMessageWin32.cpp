@@ -28,6 +28,7 @@ void OnColumnClick(ControlSlot* slot, int column)
     }
     PaintingSuspended painting(ListWindowOf(slot));
     SortList(slot);
+    ShowSortMark(slot);
 }
 
 // The script's translation has seen every notification first; none is hidden from it, so

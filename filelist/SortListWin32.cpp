@@ -74,3 +74,25 @@ void SortList(ControlSlot* slot)
         ScrollRowToTop(list, newTop);
     InvalidateRect(list, nullptr, TRUE);
 }
+
+void ShowSortMark(ControlSlot* slot)
+{
+    ControlRecord* record = RecordOf(slot);
+    HWND header = reinterpret_cast<HWND>(SendMessageA(ListWindowOf(slot), LVM_GETHEADER, 0, 0));
+    if (!record || !header)
+        return;
+    int items = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int column = 0; column < items; ++column) {
+        HDITEMA item = {};
+        item.mask = HDI_FORMAT;
+        if (!SendMessageA(header, HDM_GETITEMA, column, reinterpret_cast<LPARAM>(&item)))
+            continue;
+        int mark = column != record->sortColumn ? 0 : record->sortDirection > 0 ? HDF_SORTUP
+                                                       : record->sortDirection < 0 ? HDF_SORTDOWN : 0;
+        int format = (item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN)) | mark;
+        if (format == item.fmt)
+            continue;
+        item.fmt = format;
+        SendMessageA(header, HDM_SETITEMA, column, reinterpret_cast<LPARAM>(&item));
+    }
+}

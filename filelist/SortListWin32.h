@@ -7,3 +7,6 @@
 // stay on the rows they were on; moving them reports no selection change. On a failure
 // (memory) the rows keep their order.
 void SortList(ControlSlot* slot);
+// The header item of the sort column shows the direction (up ascending, down descending); every
+// other item shows none. The captions stay.
+void ShowSortMark(ControlSlot* slot);

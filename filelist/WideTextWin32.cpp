@@ -7,6 +7,17 @@ std::size_t WidenAnsi(const char* text, char16_t* out, std::size_t outCount)
 {
     if (!out || outCount == 0)
         return 0;
+    // The usual text is plain ASCII, the same in every ANSI code page: no conversion call.
+    std::size_t ascii = 0;
+    const char* source = text ? text : "";
+    while (ascii + 1 < outCount && static_cast<unsigned char>(source[ascii]) - 1u < 0x7Fu) {
+        out[ascii] = static_cast<char16_t>(source[ascii]);
+        ++ascii;
+    }
+    if (!source[ascii]) {
+        out[ascii] = 0;
+        return ascii;
+    }
     auto* wide = reinterpret_cast<wchar_t*>(out);
     int written = MultiByteToWideChar(CP_ACP, 0, text ? text : "", -1, wide, static_cast<int>(outCount));
     if (written > 0)

@@ -182,6 +182,15 @@ int HostSortMark(lua_State* L)
     return 1;
 }
 
+// Host.TextWidth(name, text) -> the text's width in the list view's font (LVM_GETSTRINGWIDTH).
+int HostTextWidth(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    const char* text = luaL_checkstring(L, 2);
+    lua_pushnumber(L, static_cast<lua_Number>(SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text))));
+    return 1;
+}
+
 int HostTopIndex(lua_State* L)
 {
     HWND list = CheckListView(L, 1);
@@ -217,7 +226,7 @@ void RegisterListReadingFunctions(lua_State* L)
     static const luaL_Reg functions[] = {
         {"Rows", HostRows},         {"Row", HostRow},         {"RowCount", HostRowCount},
         {"Columns", HostColumns},   {"ViewMode", HostViewMode}, {"TopIndex", HostTopIndex},
-        {"DisplayMode", HostDisplayMode}, {"SortMark", HostSortMark},
+        {"DisplayMode", HostDisplayMode}, {"SortMark", HostSortMark}, {"TextWidth", HostTextWidth},
         {"ListExStyle", HostListExStyle}, {"SelectedRows", HostSelectedRows}, {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

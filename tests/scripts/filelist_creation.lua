@@ -11,13 +11,19 @@ local WS_CHILD, WS_VISIBLE, WS_EX_CLIENTEDGE = 0x40000000, 0x10000000, 0x200
 local LVS_EX_GRIDLINES, LVS_EX_HEADERDRAGDROP, LVS_EX_FULLROWSELECT, LVS_EX_DOUBLEBUFFER = 0x1, 0x10, 0x20, 0x10000
 
 
-T.case("a new list has the columns Name, Size, Type, Modified, 100 wide, Size on the right", function()
+T.case("a new list has the columns Name, Size, Type, Modified, 100 wide at least, Size on the right", function()
   local list = F.create(T, root, "*.*")
-  T.same(Host.Columns(list), {
-    { caption = "Name", width = 100, align = "left" },
-    { caption = "Size", width = 100, align = "right" },
-    { caption = "Type", width = 100, align = "left" },
-    { caption = "Modified", width = 100, align = "left" },
+  local columns = Host.Columns(list)
+  local shapes = {}
+  for i, column in ipairs(columns) do
+    T.truthy(column.width >= 100, column.caption .. ": " .. column.width)
+    shapes[i] = { caption = column.caption, align = column.align }
+  end
+  T.same(shapes, {
+    { caption = "Name", align = "left" },
+    { caption = "Size", align = "right" },
+    { caption = "Type", align = "left" },
+    { caption = "Modified", align = "left" },
   })
   T.eq(Host.ViewMode(list), 1, "report view")
 end)
