@@ -7,20 +7,8 @@
 set -uo pipefail
 module=${1:?usage: check_help_page.sh <module> <hostsim>}
 hostsim=${2:?usage: check_help_page.sh <module> <hostsim>}
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/.." && pwd)
+source "$(dirname "$0")/_checklib.sh"
 page="$(cd "$(dirname "$module")" && pwd)/Tovelgrid.html"
-if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
-    source "$root/scripts/wineenv.sh"
-fi
-work=$(mktemp -d)
-cleanup() {
-    rm -rf "$work"
-    if declare -F tovel_wine_cleanup >/dev/null; then tovel_wine_cleanup; fi   # set up by wineenv.sh
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 x() { xmllint --html --xpath "$1" "$page" 2>/dev/null; }
 
 [ -f "$page" ] || { echo "FAIL: no help page at $page"; exit 1; }

@@ -5,18 +5,7 @@
 set -uo pipefail
 module=${1:?usage: check_hostsim_cli.sh <module> <hostsim>}
 hostsim=${2:?usage: check_hostsim_cli.sh <module> <hostsim>}
-here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
-    source "$here/../scripts/wineenv.sh"
-fi
-work=$(mktemp -d)
-cleanup() {
-    rm -rf "$work"
-    if declare -F tovel_wine_cleanup >/dev/null; then tovel_wine_cleanup; fi   # set up by wineenv.sh
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/_checklib.sh"
 
 # run <name> [options...]: runs $work/<name>.lua; sets status, out and err.
 run() {

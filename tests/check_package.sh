@@ -6,19 +6,7 @@
 set -uo pipefail
 module=${1:?usage: check_package.sh <module> <hostsim>}
 hostsim=${2:?usage: check_package.sh <module> <hostsim>}
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/.." && pwd)
-if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
-    source "$root/scripts/wineenv.sh"
-fi
-work=$(mktemp -d)
-cleanup() {
-    rm -rf "$work"
-    if declare -F tovel_wine_cleanup >/dev/null; then tovel_wine_cleanup; fi   # set up by wineenv.sh
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/_checklib.sh"
 
 if ! "$root/scripts/package.sh" --from "$(dirname "$module")" --out "$work/out" >"$work/package.log" 2>&1; then
     echo "FAIL: scripts/package.sh failed:"
