@@ -24,6 +24,7 @@
 #include "filelist/TextSplit.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
+#include "winlib/SubclassWin32.h"
 #include "winlib/WindowLibraryWin32.h"
 
 FileListModule listModule;
@@ -190,9 +191,7 @@ void SubclassTopLevel()
         window = parent;
     if (GetPropA(window, TopLevelPreviousProcProperty))
         return;   // still subclassed from an earlier creation
-    listModule.topLevelPreviousProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
-    SetPropA(window, TopLevelPreviousProcProperty, reinterpret_cast<HANDLE>(listModule.topLevelPreviousProc));
-    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TopLevelProc));
+    listModule.topLevelPreviousProc = InstallProcedure(window, TopLevelProc, TopLevelPreviousProcProperty);
     listModule.topLevelWindow = window;
 }
 
@@ -311,10 +310,8 @@ void FileListShutdown()
 {
     StopMonitor();
     ReleaseListing();
-    if (listModule.topLevelWindow && IsWindow(listModule.topLevelWindow) &&
-        GetWindowLongPtrA(listModule.topLevelWindow, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(TopLevelProc)) {
-        SetWindowLongPtrA(listModule.topLevelWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listModule.topLevelPreviousProc));
-        RemovePropA(listModule.topLevelWindow, TopLevelPreviousProcProperty);
-    }
+    if (listModule.topLevelWindow && IsWindow(listModule.topLevelWindow))
+        RemoveProcedure(listModule.topLevelWindow, TopLevelProc, listModule.topLevelPreviousProc,
+                        TopLevelPreviousProcProperty);
     listModule.topLevelWindow = nullptr;
 }

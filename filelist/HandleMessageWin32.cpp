@@ -12,6 +12,7 @@
 #include "filelist/OwnerDataWin32.h"
 #include "filelist/RefreshListWin32.h"
 #include "filelist/SortListWin32.h"
+#include "winlib/SubclassWin32.h"
 
 namespace {
 
@@ -98,14 +99,12 @@ LRESULT CALLBACK TopLevelProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 {
     // Each subclassed window keeps its own previous procedure, so a window that is still
     // going away never reaches the procedure of the next one.
-    auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, TopLevelPreviousProcProperty));
+    WNDPROC previous = KeptProcedure(window, TopLevelPreviousProcProperty);
     if (message == WM_DESTROY && window == listModule.topLevelWindow)
         listModule.topLevelWindow = nullptr;   // the next creation subclasses anew
     if (message == WM_NCDESTROY)
         RemovePropA(window, TopLevelPreviousProcProperty);
     if (message == WM_DEVICECHANGE && window == listModule.topLevelWindow)
         VolumeChanged(wParam, lParam);
-    if (!previous)
-        return DefWindowProcA(window, message, wParam, lParam);
-    return CallWindowProcA(previous, window, message, wParam, lParam);
+    return CallPreviousProcedure(previous, TopLevelProc, window, message, wParam, lParam);
 }
