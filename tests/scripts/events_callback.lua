@@ -128,7 +128,8 @@ T.case("errors in the callback show the error box", function()
   for _, case in ipairs({
     {"Page1:4: attempt to call a nil value", "Line 4: attempt to call a nil value"},
     {"boom", "Line boom:boom"},
-    {"x:1: bad argument #1 (number expected, got nil)", " got nil)"},
+    {"x:1: bad argument #1 (number expected, got nil)", "Line 1: bad argument #1 (number expected, got nil)"},
+    {"On Show, Line 4: oops", " Line 4: oops"},
     {{}, "Line :"},
   }) do
     function Failing() error(case[1], 0) end
@@ -158,6 +159,18 @@ T.case("a runtime error names its line", function()
   Tovelgrid.SetCallback("CB", name)
   clicks()
   T.eq(#events.only("OnClick"), 1, "later events are still delivered")
+end)
+
+T.case("Lua's own error texts keep their message", function()
+  local line
+  function BadFormat() line = debug.getinfo(1, "l").currentline + 1
+    return string.format("%d", nil)
+  end
+  Tovelgrid.SetCallback("CB", "BadFormat")
+  clicks()
+  local box = Host.MessageBoxes()[1]
+  T.eq(box and box.text, "There was an error in 'BadFormat'\r\n\r\nLine " .. tostring(line) ..
+    ": bad argument #2 to 'format' (number expected, got nil)")
 end)
 
 T.case("a callback may call every Tovelgrid function", function()
