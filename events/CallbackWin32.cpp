@@ -21,6 +21,7 @@ constexpr std::size_t DisabledCapacity = 256;
 DisabledWindow disabledWindows[DisabledCapacity];
 std::size_t disabledCount = 0;
 unsigned lastBox = 0;
+unsigned openBoxes = 0;
 
 struct DisableContext {
     DWORD thread;
@@ -85,10 +86,14 @@ int ModalMessageBox(const char* caption, const char* text, UINT type)
     if (context.foreground && GetWindowThreadProcessId(context.foreground, &process) &&
         process == GetCurrentProcessId())
         owner = context.foreground;
+    ++openBoxes;
     int result = MessageBoxA(owner, text, caption, type);
+    --openBoxes;
     EnableBoxWindows(context.thread, context.box);
     return result;
 }
+
+bool ModalMessageBoxOpen() { return openBoxes != 0; }
 
 void ShowCallbackError(const char* callbackName, const char* errorText)
 {

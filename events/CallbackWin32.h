@@ -12,6 +12,8 @@ void InvokeCallback(lua_State* L, const char* callbackName, const char* objectNa
 void ShowCallbackError(const char* callbackName, const char* errorText);
 // MessageBoxA with the thread's other visible windows disabled while it is open.
 int ModalMessageBox(const char* caption, const char* text, UINT type);
+// True while a ModalMessageBox is open: the focus it takes and gives back is not the user's.
+bool ModalMessageBoxOpen();
 // Stores a copy of callbackName as the instance's callback; without memory, or without a live
 // instance of that name, the earlier callback stays in force.
 void StoreCallbackName(const char* objectName, const char* callbackName);

@@ -93,6 +93,8 @@ bool HandleNotify(HWND window, const NMHDR* header)
     ScriptEvent event = EventForNotification(code, false);
     if (!event.name)
         return false;   // not an event: nothing more is read
+    if ((code == SetFocusCode || code == KillFocusCode) && ModalMessageBoxOpen())
+        return false;   // the plugin's own box took or gave back the focus
     lua_State* L = InstanceState(window);
     if (!L)
         return false;
