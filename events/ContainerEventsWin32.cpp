@@ -10,6 +10,7 @@
 #include "events/DroppedFiles.h"
 #include "events/DroppedFilesWin32.h"
 #include "events/EventTable.h"
+#include "events/EventThread.h"
 #include "events/HostResizeWin32.h"
 #include "core/InstanceProperties.h"
 #include "events/ProcedureTable.h"
@@ -144,8 +145,8 @@ void HandleDrop(HWND window, HDROP drop)
     }
 }
 
-// WM_DESTROY: the instance leaves the registry, its copies and properties go, the list is
-// destroyed, and a host that is not itself being destroyed gets its own procedure back.
+// WM_DESTROY: the instance leaves the registry, its event thread and copies and properties go,
+// the list is destroyed, and a host that is not itself being destroyed gets its own procedure back.
 // "OldContainerProc" stays for the window's last messages.
 void DismantleInstance(HWND window)
 {
@@ -153,6 +154,7 @@ void DismantleInstance(HWND window)
     if (HWND host = GetParent(window))
         ReleaseHostWindow(host, NumberProperty(window, ContainerProperty));
     RemoveInstance(list);
+    ReleaseEventThread(InstanceState(window));   // at once, or when the event running on it returns
     ModuleFree(GetPropA(window, ObjectNameProperty));
     ModuleFree(GetPropA(window, CallbackProperty));
     RemovePropA(window, ObjectNameProperty);

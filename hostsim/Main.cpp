@@ -1,6 +1,7 @@
 // hostsim: plays the host application for the plugin. Loads the module, creates the Lua state
 // with the host's services and the Host test helpers, shows the page window and runs a script.
 // Exit code: 0 the script finished, 1 it raised, 2 usage or load error, 3 a crash.
+#include "hostsim/Allocation.h"
 #include "hostsim/Files.h"
 #include "hostsim/ListReading.h"
 #include "hostsim/MessageBoxes.h"
@@ -55,6 +56,7 @@ void InstallHostHelpers(lua_State* L)
     RegisterFileFunctions(L);
     RegisterPluginFunctions(L);
     RegisterTestListFunctions(L);
+    RegisterAllocationFunctions(L);
     lua_setglobal(L, "Host");
 }
 
@@ -141,7 +143,7 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
 
-    lua_State* L = luaL_newstate();
+    lua_State* L = NewScriptState();
     luaL_openlibs(L);
     SetScriptState(L);
     InstallHostServices(L);
