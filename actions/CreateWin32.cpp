@@ -7,6 +7,7 @@
 #include "core/InstanceLookupWin32.h"
 #include "core/ScriptFrame.h"
 #include "actions/ScriptFunctions.h"
+#include "events/EventThread.h"
 #include "events/InstanceEventsWin32.h"
 #include "filelist/FileListWin32.h"
 #include "winlib/ModuleWin32.h"
@@ -18,7 +19,7 @@ constexpr std::int32_t CreationWindowNumber = 0;
 constexpr std::uint32_t InvisibleWindow = 0x10000000;
 
 struct CreateRequest {
-    lua_State* L;
+    lua_State* eventThread;
     const char* objectName;
     const char* path;
     const char* pattern;
@@ -27,12 +28,12 @@ struct CreateRequest {
 };
 
 // The creation steps between the script's checks and its result; no Lua calls. Returns the
-// error code to report (0 for none) and sets *created.
-int CreateInstance(const CreateRequest& request, bool* created)
+// error code to report (0 for none), sets *created, and sets *attached once the instance's
+// windows own the event thread.
+int CreateInstance(const CreateRequest& request, bool* created, bool* attached)
 {
     *created = false;
-    if (!request.host || !IsWindow(request.host))
-        return InvalidHostObjectError;
+    *attached = false;
     RECT client = {};
     GetClientRect(request.host, &client);
     int width = client.right - client.left;
@@ -54,7 +55,8 @@ int CreateInstance(const CreateRequest& request, bool* created)
         return CouldNotCreateError;
     }
     HWND window = ControlWindow(container);
-    AttachInstanceEvents(request.host, window, request.L, nameCopy, list, container);
+    AttachInstanceEvents(request.host, window, request.eventThread, nameCopy, list, container);
+    *attached = true;
     SetParent(window, request.host);
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW);
     bool recorded = AddInstance(list, request.objectName, container);
@@ -71,7 +73,6 @@ extern "C" int Tovelgrid_Create(lua_State* L) noexcept
     ResetHostLastError(L);
     CheckArgCount(L, 1);
     CreateRequest request = {};
-    request.L = L;
     request.objectName = CheckStringArg(L, 1);
     request.path = lua_isstring(L, 2) ? lua_tostring(L, 2) : "";
     request.pattern = lua_isstring(L, 3) ? lua_tostring(L, 3) : "*.*";
@@ -80,7 +81,16 @@ extern "C" int Tovelgrid_Create(lua_State* L) noexcept
     if (type == ListBoxObjectType)
         request.host = reinterpret_cast<HWND>(GetHostWindowHandle(L, "ListBox", request.objectName));
     bool created = false;
-    int error = CreateInstance(request, &created);
+    int error = InvalidHostObjectError;
+    if (request.host && IsWindow(request.host)) {
+        // The last Lua call before windows exist; the thread lets a Create inside a coroutine
+        // outlive the coroutine.
+        request.eventThread = NewEventThread(L);
+        bool attached = false;
+        error = request.eventThread ? CreateInstance(request, &created, &attached) : CouldNotCreateError;
+        if (!attached)
+            ReleaseEventThread(request.eventThread);
+    }
     if (error)
         SetHostLastError(L, error);
     lua_pushboolean(L, created);

@@ -10,6 +10,6 @@ constexpr char OldHostResizeProcProperty[] = "OldHostResizeProc";
 constexpr char OldContainerProcProperty[] = "OldContainerProc";
 constexpr char ObjectNameProperty[] = "ObjectName";
 constexpr char CallbackProperty[] = "Callback";
-constexpr char LuaStateProperty[] = "lua_state";
+constexpr char LuaStateProperty[] = "lua_state";   // the instance's own thread, on which its events run
 constexpr char ExplorerProperty[] = "Explorer";
 constexpr char ContainerProperty[] = "Container";

@@ -25,16 +25,57 @@ struct Composer {
     }
 };
 
+bool IsDigits(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// "name:line:message" with a non-empty name and an all-digit line, as Lua places its errors;
+// the first such line wins, so a name may hold colons ("C:\x.lua:4: ...").
+bool SplitLocatedMessage(std::string_view text, std::string_view* line, std::string_view* message)
+{
+    for (std::size_t colon = text.find(':', 1); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
+        std::size_t next = text.find(':', colon + 1);
+        if (next == std::string_view::npos)
+            return false;
+        if (IsDigits(text.substr(colon + 1, next - colon - 1))) {
+            *line = text.substr(colon + 1, next - colon - 1);
+            *message = text.substr(next + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void AppendLine(Composer& composer, std::string_view line, std::string_view rest)
+{
+    composer.Append("Line ");
+    composer.Append(line);
+    composer.Append(":");
+    composer.Append(rest);
+}
+
 void AppendDetail(Composer& composer, std::string_view errorText)
 {
+    std::size_t at = errorText.rfind('@');
+    std::string_view text = at == std::string_view::npos ? errorText : errorText.substr(at + 1);
+    std::string_view line;
+    std::string_view message;
+    if (SplitLocatedMessage(text, &line, &message)) {   // the whole message, commas included
+        AppendLine(composer, line, message);
+        return;
+    }
     std::size_t comma = errorText.rfind(',');
     if (comma != std::string_view::npos) {
         composer.Append(errorText.substr(comma + 1));
         return;
     }
-    std::size_t at = errorText.rfind('@');
-    std::string_view text = at == std::string_view::npos ? errorText : errorText.substr(at + 1);
-    std::string_view line = text;
+    line = text;
     std::string_view rest = text;
     std::size_t last = text.rfind(':');
     if (last != std::string_view::npos) {   // line: the field before the last ':', rest: after it
@@ -43,10 +84,7 @@ void AppendDetail(Composer& composer, std::string_view errorText)
         line = text.substr(start, last - start);
         rest = text.substr(last + 1);
     }
-    composer.Append("Line ");
-    composer.Append(line);
-    composer.Append(":");
-    composer.Append(rest);
+    AppendLine(composer, line, rest);
 }
 }
 

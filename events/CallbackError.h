@@ -5,8 +5,10 @@
 
 constexpr char CallbackErrorCaption[] = "Rovalith Plugin Error";
 
-// The detail taken from a Lua error text: the part after the last "," if there is one, else
-// "Line " + line + ":" + rest from the colon-separated fields after the last "@".
+// The detail taken from a Lua error text. After the last "@", a located message
+// "name:line:message" (line all digits) gives "Line " + line + ":" + message. Any other text:
+// the part after the last "," if there is one, else "Line " + line + ":" + rest from the
+// colon-separated fields after the last "@".
 // Writes at most outSize - 1 characters and a NUL; returns the full length.
 std::size_t ComposeCallbackErrorDetail(std::string_view errorText, char* out, std::size_t outSize);
 // "There was an error in '<callback>'\r\n\r\n<detail>"; same conventions.

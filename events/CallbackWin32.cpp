@@ -4,6 +4,7 @@
 #include "core/InstanceLookupWin32.h"
 #include "events/CallbackError.h"
 #include "events/CallbackLookup.h"
+#include "events/EventThread.h"
 #include "core/InstanceProperties.h"
 #include "winlib/ModuleWin32.h"
 #include <cstddef>
@@ -21,6 +22,7 @@ constexpr std::size_t DisabledCapacity = 256;
 DisabledWindow disabledWindows[DisabledCapacity];
 std::size_t disabledCount = 0;
 unsigned lastBox = 0;
+unsigned openBoxes = 0;
 
 struct DisableContext {
     DWORD thread;
@@ -85,9 +87,16 @@ int ModalMessageBox(const char* caption, const char* text, UINT type)
     if (context.foreground && GetWindowThreadProcessId(context.foreground, &process) &&
         process == GetCurrentProcessId())
         owner = context.foreground;
+    ++openBoxes;
     int result = MessageBoxA(owner, text, caption, type);
+    --openBoxes;
     EnableBoxWindows(context.thread, context.box);
     return result;
+}
+
+bool ModalMessageBoxOpen()
+{
+    return openBoxes != 0;
 }
 
 void ShowCallbackError(const char* callbackName, const char* errorText)
@@ -104,18 +113,29 @@ void ShowCallbackError(const char* callbackName, const char* errorText)
 }
 
 namespace {
-// The protected part of InvokeCallback, with the callback name, object name, event name and
-// argument at 1 to 4. The lookup runs here too: a raising metamethod of the globals must not
-// leave the window procedure that reports the event by a long jump.
+struct EventCall {
+    const char* callbackName;
+    const char* objectName;
+    const char* eventName;
+    const char* argument;
+};
+
+// The protected part of InvokeCallback, on the instance's thread. Every Lua call of an event
+// is made here: the lookup may run metamethods, any push may run a collection step whose
+// finalizers raise, and any allocation may fail; none may leave the window procedure that
+// reports the event by a long jump.
 int CallCallback(lua_State* L)
 {
-    LookUpCallback(L, lua_tostring(L, 1));
+    const auto* call = static_cast<const EventCall*>(lua_touserdata(L, 1));
+    LookUpCallback(L, call->callbackName);
     if (lua_type(L, -1) != LUA_TFUNCTION)
         return 0;   // no such function: the event is dropped
-    lua_insert(L, 2);   // the function below its three arguments
+    lua_pushstring(L, call->objectName);
+    lua_pushstring(L, call->eventName);
+    lua_pushstring(L, call->argument);
     if (lua_pcall(L, 3, 0, 0) != 0) {
         const char* error = lua_tolstring(L, -1, nullptr);   // neither string nor number: ""
-        ShowCallbackError(lua_tostring(L, 1), error ? error : "");
+        ShowCallbackError(call->callbackName, error ? error : "");
     }
     return 0;
 }
@@ -124,15 +144,7 @@ int CallCallback(lua_State* L)
 void InvokeCallback(lua_State* L, const char* callbackName, const char* objectName, const char* eventName,
                     const char* argument)
 {
-    if (!lua_checkstack(L, 8))
-        return;
-    int top = lua_gettop(L);
-    lua_pushcfunction(L, CallCallback);
-    // Lua-owned copies: the callback may free the texts the arguments point to.
-    lua_pushstring(L, callbackName ? callbackName : "");   // also kept for the error box
-    lua_pushstring(L, objectName ? objectName : "");
-    lua_pushstring(L, eventName ? eventName : "");
-    lua_pushstring(L, argument ? argument : "");
-    lua_pcall(L, 4, 0, 0);   // fails only when the lookup raised: the event is dropped
-    lua_settop(L, top);
+    EventCall call{callbackName ? callbackName : "", objectName ? objectName : "", eventName ? eventName : "",
+                   argument ? argument : ""};
+    RunOnEventThread(L, CallCallback, &call);   // fails only outside the callback: the event is dropped
 }

@@ -10,6 +10,7 @@
 #include "events/DroppedFiles.h"
 #include "events/DroppedFilesWin32.h"
 #include "events/EventTable.h"
+#include "events/EventThread.h"
 #include "events/HostResizeWin32.h"
 #include "core/InstanceProperties.h"
 #include "events/ProcedureTable.h"
@@ -93,6 +94,8 @@ bool HandleNotify(HWND window, const NMHDR* header)
     ScriptEvent event = EventForNotification(code, false);
     if (!event.name)
         return false;   // not an event: nothing more is read
+    if ((code == SetFocusCode || code == KillFocusCode) && ModalMessageBoxOpen())
+        return false;   // the plugin's own box took or gave back the focus
     lua_State* L = InstanceState(window);
     if (!L)
         return false;
@@ -142,8 +145,8 @@ void HandleDrop(HWND window, HDROP drop)
     }
 }
 
-// WM_DESTROY: the instance leaves the registry, its copies and properties go, the list is
-// destroyed, and a host that is not itself being destroyed gets its own procedure back.
+// WM_DESTROY: the instance leaves the registry, its event thread and copies and properties go,
+// the list is destroyed, and a host that is not itself being destroyed gets its own procedure back.
 // "OldContainerProc" stays for the window's last messages.
 void DismantleInstance(HWND window)
 {
@@ -151,6 +154,7 @@ void DismantleInstance(HWND window)
     if (HWND host = GetParent(window))
         ReleaseHostWindow(host, NumberProperty(window, ContainerProperty));
     RemoveInstance(list);
+    ReleaseEventThread(InstanceState(window));   // at once, or when the event running on it returns
     ModuleFree(GetPropA(window, ObjectNameProperty));
     ModuleFree(GetPropA(window, CallbackProperty));
     RemovePropA(window, ObjectNameProperty);

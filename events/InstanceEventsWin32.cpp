@@ -27,8 +27,8 @@ void RemoveEarlierInstance(HWND host)
 }
 }
 
-void AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* L, char* nameCopy, std::int32_t list,
-                          std::int32_t container)
+void AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* eventThread, char* nameCopy,
+                          std::int32_t list, std::int32_t container)
 {
     if (GetPropA(host, OldHostResizeProcProperty))
         RemoveEarlierInstance(host);
@@ -38,7 +38,7 @@ void AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* L, char* n
 
     HookContainerWindow(containerWindow);
     SetPropA(containerWindow, ObjectNameProperty, nameCopy);
-    SetPropA(containerWindow, LuaStateProperty, L);
+    SetPropA(containerWindow, LuaStateProperty, eventThread);
     SetNumberProperty(containerWindow, ExplorerProperty, list);
     SetNumberProperty(containerWindow, ContainerProperty, container);
 }

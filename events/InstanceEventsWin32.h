@@ -6,10 +6,11 @@
 #include "core/LuaApi.h"
 
 // Hooks host (HostResizeProc; an earlier instance in the same host is dismantled) and the
-// container window (ContainerEventProc and the instance's properties). nameCopy is a
-// module-heap copy of the object name that the instance owns from now on.
-void AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* L, char* nameCopy, std::int32_t list,
-                          std::int32_t container);
+// container window (ContainerEventProc and the instance's properties). nameCopy, a module-heap
+// copy of the object name, and eventThread (NewEventThread) are the instance's from now on;
+// "lua_state" names the thread.
+void AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* eventThread, char* nameCopy,
+                          std::int32_t list, std::int32_t container);
 // Before the module unloads: host windows get their own procedures back, every instance's
 // container is destroyed (which dismantles it) and the dropped-file list goes.
 void EventsShutdown();

@@ -2,6 +2,7 @@
 // with the host's services and the Host test helpers, shows the page window and runs a script.
 // Exit code: 0 the script finished, 1 it raised (or, with --fail-on-callback-error, the plugin
 // showed a callback error box), 2 usage or load error, 3 a crash.
+#include "hostsim/Allocation.h"
 #include "hostsim/Files.h"
 #include "hostsim/ListReading.h"
 #include "hostsim/MessageBoxes.h"
@@ -63,6 +64,7 @@ constexpr HelperGroup helperGroups[] = {
     {"page messages", RegisterPageMessageFunctions}, {"screenshots", RegisterScreenshotFunctions},
     {"files", RegisterFileFunctions},           {"plugin", RegisterPluginFunctions},
     {"own list view", RegisterTestListFunctions}, {"wide names", RegisterWideNameFunctions},
+    {"allocation", RegisterAllocationFunctions},
 };
 
 void InstallHostHelpers(lua_State* L)
@@ -244,7 +246,7 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
 
-    lua_State* L = luaL_newstate();
+    lua_State* L = NewScriptState();
     luaL_openlibs(L);
     SetScriptState(L);
     InstallHostServices(L);

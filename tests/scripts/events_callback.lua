@@ -128,7 +128,8 @@ T.case("errors in the callback show the error box", function()
   for _, case in ipairs({
     {"Page1:4: attempt to call a nil value", "Line 4: attempt to call a nil value"},
     {"boom", "Line boom:boom"},
-    {"x:1: bad argument #1 (number expected, got nil)", " got nil)"},
+    {"x:1: bad argument #1 (number expected, got nil)", "Line 1: bad argument #1 (number expected, got nil)"},
+    {"On Show, Line 4: oops", " Line 4: oops"},
     {{}, "Line :"},
   }) do
     function Failing() error(case[1], 0) end
@@ -148,6 +149,43 @@ T.case("errors in the callback show the error box", function()
   T.eq(A.lastError(), 0, "the last error is not touched")
 end)
 
+T.case("one error box per failing event: the focus the box takes and gives back is no event", function()
+  local seen = {}
+  function AlwaysFailing(_, event) seen[#seen + 1] = event; error("fails", 0) end
+  Tovelgrid.SetCallback("CB", "AlwaysFailing")
+  Host.Focus("CB")
+  Host.MessageBoxes()
+  seen = {}
+  Host.Key("CB", 116)
+  Host.Pump(20)
+  local boxes = Host.MessageBoxes()
+  T.eq(#boxes, 1, "one box")
+  T.same(seen, {"OnKey"})
+  local name, events = T.recorder()
+  Tovelgrid.SetCallback("CB", name)
+  Host.Focus("CB")
+  Host.FocusPage()
+  Host.Focus("CB")
+  T.same(events.only({"OnSetFocus", "OnKillFocus"}), {{"CB", "OnSetFocus", ""}, {"CB", "OnKillFocus", ""},
+    {"CB", "OnSetFocus", ""}}, "focus changes of the user's are still events")
+end)
+
+T.case("the 'callback not found' box is no focus event either", function()
+  local name, events = T.recorder()
+  function Renamer(object, event, argument)
+    _G[name](object, event, argument)
+    if event == "OnKey" then Tovelgrid.SetCallback(object, "NoSuchCallback") end
+  end
+  Tovelgrid.SetCallback("CB", "Renamer")
+  Host.Focus("CB")
+  Host.MessageBoxes()
+  events.clear()
+  Host.Key("CB", 116)
+  Host.Pump(20)
+  T.same(Host.MessageBoxes()[1], {caption = "Error", text = "callback not found", pageEnabled = false, kind = "box"})
+  T.same(events, {{"CB", "OnKey", "116"}})
+end)
+
 T.case("a runtime error names its line", function()
   function Broken() local f = nil; f() end
   Tovelgrid.SetCallback("CB", "Broken")
@@ -158,6 +196,18 @@ T.case("a runtime error names its line", function()
   Tovelgrid.SetCallback("CB", name)
   clicks()
   T.eq(#events.only("OnClick"), 1, "later events are still delivered")
+end)
+
+T.case("Lua's own error texts keep their message", function()
+  local line
+  function BadFormat() line = debug.getinfo(1, "l").currentline + 1
+    return string.format("%d", nil)
+  end
+  Tovelgrid.SetCallback("CB", "BadFormat")
+  clicks()
+  local box = Host.MessageBoxes()[1]
+  T.eq(box and box.text, "There was an error in 'BadFormat'\r\n\r\nLine " .. tostring(line) ..
+    ": bad argument #2 to 'format' (number expected, got nil)")
 end)
 
 T.case("a callback may call every Tovelgrid function", function()

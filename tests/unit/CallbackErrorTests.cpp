@@ -19,7 +19,7 @@ TEST(CallbackError, DetailFollowsTheCommaAtAndColonRules)
     struct { const char* errorText; const char* detail; } cases[] = {
         {"Page1:4: attempt to call a nil value", "Line 4: attempt to call a nil value"},
         {"boom", "Line boom:boom"},                                       // no ":" at all
-        {"x:1: bad argument #1 (number expected, got nil)", " got nil)"}, // text after the last ","
+        {"On Show, Line 4: oops", " Line 4: oops"},                      // text after the last ","
         {"a,b,c", "c"},
         {"ends with,", ""},
         {"", "Line :"},                                                   // a table error value
@@ -31,6 +31,28 @@ TEST(CallbackError, DetailFollowsTheCommaAtAndColonRules)
         {"chunk@Page1:9: oops", "Line 9: oops"},                          // after the last "@"
         {"one@two@Dialog:3: bad", "Line 3: bad"},
         {"@", "Line :"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Detail(c.errorText), c.detail) << c.errorText;
+}
+
+TEST(CallbackError, ALocatedMessageKeepsItsCommasAndColons)
+{
+    struct { const char* errorText; const char* detail; } cases[] = {
+        {"Page1:4: bad argument #2 to 'format' (number expected, got nil)",
+         "Line 4: bad argument #2 to 'format' (number expected, got nil)"},
+        {"x:1: bad argument #1 (number expected, got nil)", "Line 1: bad argument #1 (number expected, got nil)"},
+        {"Page1:12: a: b, c", "Line 12: a: b, c"},
+        {"C:\\Scripts\\Page 1.lua:7: x, y", "Line 7: x, y"},         // a name with a colon
+        {"[string \"f(a, b)\"]:3: oops", "Line 3: oops"},             // commas in the name
+        {"a, b@Page1:9: c, d", "Line 9: c, d"},                        // only the text after the last "@"
+        {"Page1:007:", "Line 007:"},
+        // not a location: the earlier rules
+        {"Page1:x4: a, b", " b"},
+        {":4: a, b", " b"},                                            // no name
+        {"Page1:: a, b", " b"},                                        // no line
+        {"Page1:4 a, b", " b"},                                        // one colon only
+        {"Page1:4: a@b, c", " c"},                                     // "@" inside the message
     };
     for (const auto& c : cases)
         EXPECT_EQ(Detail(c.errorText), c.detail) << c.errorText;
