@@ -25,23 +25,30 @@ struct Composer {
     }
 };
 
+// text from pos on (pos <= size); substr would bring the library's throwing range check.
+std::string_view Tail(std::string_view text, std::size_t pos)
+{
+    text.remove_prefix(pos);
+    return text;
+}
+
 void AppendDetail(Composer& composer, std::string_view errorText)
 {
     std::size_t comma = errorText.rfind(',');
     if (comma != std::string_view::npos) {
-        composer.Append(errorText.substr(comma + 1));
+        composer.Append(Tail(errorText, comma + 1));
         return;
     }
     std::size_t at = errorText.rfind('@');
-    std::string_view text = at == std::string_view::npos ? errorText : errorText.substr(at + 1);
+    std::string_view text = at == std::string_view::npos ? errorText : Tail(errorText, at + 1);
     std::string_view line = text;
     std::string_view rest = text;
     std::size_t last = text.rfind(':');
     if (last != std::string_view::npos) {   // line: the field before the last ':', rest: after it
         std::size_t before = text.rfind(':', last == 0 ? std::string_view::npos : last - 1);
         std::size_t start = (last == 0 || before == std::string_view::npos) ? 0 : before + 1;
-        line = text.substr(start, last - start);
-        rest = text.substr(last + 1);
+        line = std::string_view(text.data() + start, last - start);
+        rest = Tail(text, last + 1);
     }
     composer.Append("Line ");
     composer.Append(line);

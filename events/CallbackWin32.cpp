@@ -28,7 +28,7 @@ struct DisableContext {
     unsigned box;
 };
 
-BOOL CALLBACK DisableThreadWindow(HWND window, LPARAM parameter)
+BOOL CALLBACK DisableThreadWindow(HWND window, LPARAM parameter) noexcept
 {
     auto* context = reinterpret_cast<DisableContext*>(parameter);
     if (GetWindowThreadProcessId(window, nullptr) != context->thread || !IsWindowVisible(window) ||
@@ -107,7 +107,7 @@ namespace {
 // The protected part of InvokeCallback, with the callback name, object name, event name and
 // argument at 1 to 4. The lookup runs here too: a raising metamethod of the globals must not
 // leave the window procedure that reports the event by a long jump.
-int CallCallback(lua_State* L)
+int CallCallback(lua_State* L) noexcept
 {
     LookUpCallback(L, lua_tostring(L, 1));
     if (lua_type(L, -1) != LUA_TFUNCTION)

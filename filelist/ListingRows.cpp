@@ -153,7 +153,7 @@ bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char
     if (shown < 2)
         return true;
     auto* keys = static_cast<SortKey*>(std::malloc(sizeof(SortKey) * n));
-    auto* keyOrder = static_cast<SortKey**>(std::malloc(sizeof(SortKey*) * shown));
+    auto* keyOrder = static_cast<SortKey**>(std::malloc(sizeof(SortKey*) * shown * 2));   // and the sort's scratch
     char* letters = kind == ColumnAttributes ? static_cast<char*>(std::malloc(AttributeTextSize * n)) : nullptr;
     bool ready = keys && keyOrder && (kind != ColumnAttributes || letters);
     for (std::size_t i = 0; ready && i < n; ++i) {
@@ -200,7 +200,7 @@ bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char
     if (ready) {
         for (std::size_t i = 0; i < shown; ++i)
             keyOrder[i] = &keys[rows.order[i]];
-        SortKeyOrder(keyOrder, shown, compare, record.sortDirection);
+        SortKeyOrder(keyOrder, shown, compare, record.sortDirection, keyOrder + shown);
         for (std::size_t i = 0; i < shown; ++i)
             rows.order[i] = static_cast<std::uint32_t>(keyOrder[i] - keys);
     }
