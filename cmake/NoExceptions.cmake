@@ -20,3 +20,11 @@ if(TARGET Tovelgrid AND TARGET peinfo)
   set_tests_properties(check_runtime.rejects_runtime_user PROPERTIES ENVIRONMENT "TOVEL_PEINFO=${peinfo}"
     PASS_REGULAR_EXPRESSION "pulled libstdc\\+\\+\\.a\\(new_op\\.o\\).*pulled libstdc\\+\\+\\.a\\(eh_alloc\\.o\\).*names __cxa_allocate_exception")
 endif()
+
+# The noexcept check must find exactly the three entry points of its fixture that lack it.
+if(TARGET Tovelgrid)
+  add_test(NAME check_noexcept.rejects_fixture COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_noexcept.sh)
+  set_tests_properties(check_noexcept.rejects_fixture PROPERTIES
+    ENVIRONMENT "TOVEL_NOEXCEPT_FILES=${CMAKE_SOURCE_DIR}/tests/fixtures/EntryPoints.txt"
+    PASS_REGULAR_EXPRESSION "EntryPoints.txt:3: FrameProc\nFAIL: not noexcept: [^\n]*EntryPoints.txt:8: WorkerMain\nFAIL: not noexcept: [^\n]*EntryPoints.txt:9: RaiseFromLua\n3 entry point")
+endif()
