@@ -25,6 +25,18 @@ struct Composer {
     }
 };
 
+// Parts of a text (pos <= size); substr would bring the library's throwing range check.
+std::string_view Tail(std::string_view text, std::size_t pos)
+{
+    text.remove_prefix(pos);
+    return text;
+}
+
+std::string_view Slice(std::string_view text, std::size_t pos, std::size_t count)
+{
+    return std::string_view(text.data() + pos, count);
+}
+
 bool IsDigits(std::string_view text)
 {
     if (text.empty())
@@ -43,9 +55,9 @@ bool SplitLocatedMessage(std::string_view text, std::string_view* line, std::str
         std::size_t next = text.find(':', colon + 1);
         if (next == std::string_view::npos)
             return false;
-        if (IsDigits(text.substr(colon + 1, next - colon - 1))) {
-            *line = text.substr(colon + 1, next - colon - 1);
-            *message = text.substr(next + 1);
+        if (IsDigits(Slice(text, colon + 1, next - colon - 1))) {
+            *line = Slice(text, colon + 1, next - colon - 1);
+            *message = Tail(text, next + 1);
             return true;
         }
     }
@@ -63,7 +75,7 @@ void AppendLine(Composer& composer, std::string_view line, std::string_view rest
 void AppendDetail(Composer& composer, std::string_view errorText)
 {
     std::size_t at = errorText.rfind('@');
-    std::string_view text = at == std::string_view::npos ? errorText : errorText.substr(at + 1);
+    std::string_view text = at == std::string_view::npos ? errorText : Tail(errorText, at + 1);
     std::string_view line;
     std::string_view message;
     if (SplitLocatedMessage(text, &line, &message)) {   // the whole message, commas included
@@ -72,7 +84,7 @@ void AppendDetail(Composer& composer, std::string_view errorText)
     }
     std::size_t comma = errorText.rfind(',');
     if (comma != std::string_view::npos) {
-        composer.Append(errorText.substr(comma + 1));
+        composer.Append(Tail(errorText, comma + 1));
         return;
     }
     line = text;
@@ -81,8 +93,8 @@ void AppendDetail(Composer& composer, std::string_view errorText)
     if (last != std::string_view::npos) {   // line: the field before the last ':', rest: after it
         std::size_t before = text.rfind(':', last == 0 ? std::string_view::npos : last - 1);
         std::size_t start = (last == 0 || before == std::string_view::npos) ? 0 : before + 1;
-        line = text.substr(start, last - start);
-        rest = text.substr(last + 1);
+        line = std::string_view(text.data() + start, last - start);
+        rest = Tail(text, last + 1);
     }
     AppendLine(composer, line, rest);
 }

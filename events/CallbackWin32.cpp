@@ -30,7 +30,7 @@ struct DisableContext {
     unsigned box;
 };
 
-BOOL CALLBACK DisableThreadWindow(HWND window, LPARAM parameter)
+BOOL CALLBACK DisableThreadWindow(HWND window, LPARAM parameter) noexcept
 {
     auto* context = reinterpret_cast<DisableContext*>(parameter);
     if (GetWindowThreadProcessId(window, nullptr) != context->thread || !IsWindowVisible(window) ||
@@ -124,7 +124,7 @@ struct EventCall {
 // is made here: the lookup may run metamethods, any push may run a collection step whose
 // finalizers raise, and any allocation may fail; none may leave the window procedure that
 // reports the event by a long jump.
-int CallCallback(lua_State* L)
+int CallCallback(lua_State* L) noexcept
 {
     const auto* call = static_cast<const EventCall*>(lua_touserdata(L, 1));
     LookUpCallback(L, call->callbackName);

@@ -192,7 +192,7 @@ void SelectedItemPath(std::int32_t listControl, char* out, std::size_t outSize)
     ComposeSelectedItemPath(folder, state, name, out, outSize);
 }
 
-LRESULT CALLBACK ContainerEventProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK ContainerEventProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     WNDPROC previous = PreviousProcedure(window);
     switch (message) {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-LRESULT CALLBACK ContainerEventProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ContainerEventProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 // Full path of the list's first selected row; "" when none is selected.
 void SelectedItemPath(std::int32_t listControl, char* out, std::size_t outSize);
 // Installs ContainerEventProc on window; the procedure it replaced is kept in memory and in the

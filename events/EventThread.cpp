@@ -17,7 +17,7 @@ constexpr std::size_t RunningCapacity = LUAI_MAXCCALLS;
 RunningEvent running[RunningCapacity];
 std::size_t runningCount = 0;
 
-int AnchorNewThread(lua_State* L)
+int AnchorNewThread(lua_State* L) noexcept
 {
     auto* made = static_cast<lua_State**>(lua_touserdata(L, 1));
     lua_State* thread = lua_newthread(L);

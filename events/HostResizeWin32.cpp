@@ -68,7 +68,7 @@ void UnhookHostWindows()
     }
 }
 
-LRESULT CALLBACK HostResizeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK HostResizeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     WNDPROC previous = KeptProcedure(window, OldHostResizeProcProperty);
     if (message == WM_SIZE)

@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-LRESULT CALLBACK HostResizeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK HostResizeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 // Installs HostResizeProc on host unless it is already there (a second instance in the same
 // list box keeps the first installation). Returns true when it was already installed.
 bool HookHostWindow(HWND host);

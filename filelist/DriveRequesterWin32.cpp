@@ -154,7 +154,7 @@ void OpenDriveRequester(ControlSlot* slot, std::int32_t drive)
     ShowWindow(dialog, SW_SHOWNORMAL);
 }
 
-INT_PTR CALLBACK DriveRequesterProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR CALLBACK DriveRequesterProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     switch (message) {
     case WM_INITDIALOG:

@@ -9,4 +9,4 @@
 // The shell library's dialog template 1024 when it has one, a template of our own otherwise.
 // The dialog's elements: text 12291 (with one "%c" or "%s" for the drive), icon 12297, Cancel.
 void OpenDriveRequester(ControlSlot* slot, std::int32_t drive);
-INT_PTR CALLBACK DriveRequesterProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK DriveRequesterProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept;

@@ -95,7 +95,7 @@ std::intptr_t HandleMessage(ControlSlot* slot, WindowRef parent, std::uint32_t m
     }
 }
 
-LRESULT CALLBACK TopLevelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK TopLevelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     // Each subclassed window keeps its own previous procedure, so a window that is still
     // going away never reaches the procedure of the next one.

@@ -170,7 +170,7 @@ bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char
     if (shown < 2)
         return true;
     auto* keys = static_cast<SortKey*>(std::malloc(sizeof(SortKey) * n));
-    auto* keyOrder = static_cast<SortKey**>(std::malloc(sizeof(SortKey*) * shown));
+    auto* keyOrder = static_cast<SortKey**>(std::malloc(sizeof(SortKey*) * shown * 2));   // and the sort's scratch
     char* letters = kind == ColumnAttributes ? static_cast<char*>(std::malloc(AttributeTextSize * n)) : nullptr;
     // Names shown in another form than the rows' names: every name is compared as shown, widened.
     const bool wide = kind == ColumnName && plan.method == SortMethod::Text && rows.HasShownNames() && widen;
@@ -234,7 +234,7 @@ bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char
     if (ready) {
         for (std::size_t i = 0; i < shown; ++i)
             keyOrder[i] = &keys[rows.order[i]];
-        SortKeyOrder(keyOrder, shown, wide ? CompareWideText : compare, record.sortDirection);
+        SortKeyOrder(keyOrder, shown, wide ? CompareWideText : compare, record.sortDirection, keyOrder + shown);
         for (std::size_t i = 0; i < shown; ++i)
             rows.order[i] = static_cast<std::uint32_t>(keyOrder[i] - keys);
     }

@@ -162,7 +162,7 @@ void SendRequest(MonitorThread* t, HWND list, HANDLE watch)
 
 }  // namespace
 
-DWORD WINAPI MonitorThreadMain(LPVOID parameter)
+DWORD WINAPI MonitorThreadMain(LPVOID parameter) noexcept
 {
     MonitorGroup* group = static_cast<MonitorGroup*>(parameter);
     if (!StartWaitList(&group->waitList, platform, group->requestEvent))

@@ -19,4 +19,4 @@ void UnwatchFolder(HWND list);
 // StartMonitor may run again afterwards.
 void StopMonitor();
 
-DWORD WINAPI MonitorThreadMain(LPVOID group);
+DWORD WINAPI MonitorThreadMain(LPVOID group) noexcept;

@@ -2,6 +2,7 @@
 #include "filelist/SortKeys.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -164,9 +165,64 @@ SortPlan PlanSort(const ControlRecord& record)
     return plan;
 }
 
-void SortKeyOrder(SortKey** keys, std::size_t count, SortComparator compare, std::int32_t direction)
+namespace {
+
+// Merges the sorted runs [0, middle) and [middle, count) of keys through scratch; a key of the
+// right run goes first only when it is strictly less, which keeps the sort stable.
+void MergeRuns(SortKey** keys, std::size_t middle, std::size_t count, SortKey** scratch, SortComparator compare,
+               std::int32_t direction)
 {
-    std::stable_sort(keys, keys + count, [compare, direction](const SortKey* a, const SortKey* b) {
-        return compare(a, b, direction) < 0;
-    });
+    if (compare(keys[middle], keys[middle - 1], direction) >= 0)
+        return;   // already in order
+    std::memcpy(scratch, keys, sizeof *keys * middle);
+    std::size_t left = 0, right = middle, out = 0;
+    while (left < middle && right < count)
+        keys[out++] = compare(keys[right], scratch[left], direction) < 0 ? keys[right++] : scratch[left++];
+    while (left < middle)
+        keys[out++] = scratch[left++];
+}
+
+// Binary insertion sort for short runs and for the case without scratch memory.
+void InsertionSort(SortKey** keys, std::size_t count, SortComparator compare, std::int32_t direction)
+{
+    for (std::size_t i = 1; i < count; ++i) {
+        SortKey* key = keys[i];
+        std::size_t low = 0, high = i;   // the first place whose key is greater than key
+        while (low < high) {
+            std::size_t mid = low + (high - low) / 2;
+            if (compare(key, keys[mid], direction) < 0)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        std::memmove(keys + low + 1, keys + low, sizeof *keys * (i - low));
+        keys[low] = key;
+    }
+}
+
+constexpr std::size_t InsertionRun = 16;
+
+}  // namespace
+
+void SortKeyOrder(SortKey** keys, std::size_t count, SortComparator compare, std::int32_t direction,
+                  SortKey** scratch)
+{
+    if (count < 2)
+        return;
+    SortKey** own = nullptr;
+    if (!scratch && count > InsertionRun)
+        scratch = own = static_cast<SortKey**>(std::malloc(sizeof *keys * count));
+    if (!scratch) {   // short, or no memory: slower, never fails
+        InsertionSort(keys, count, compare, direction);
+        return;
+    }
+    for (std::size_t start = 0; start < count; start += InsertionRun)
+        InsertionSort(keys + start, count - start < InsertionRun ? count - start : InsertionRun, compare, direction);
+    for (std::size_t width = InsertionRun; width < count; width *= 2) {
+        for (std::size_t start = 0; start + width < count; start += 2 * width) {
+            std::size_t end = count - start < 2 * width ? count - start : 2 * width;
+            MergeRuns(keys + start, width, end, scratch, compare, direction);
+        }
+    }
+    std::free(own);
 }

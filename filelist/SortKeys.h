@@ -64,5 +64,8 @@ struct SortPlan {
 SortPlan PlanSort(const ControlRecord& record);
 
 // Orders an array of key pointers as the comparator says (stable: equal keys keep their order),
-// for callers that sort rows before inserting them.
-void SortKeyOrder(SortKey** keys, std::size_t count, SortComparator compare, std::int32_t direction);
+// for callers that sort rows before inserting them. A merge sort through scratch (count pointers)
+// when given, else through memory of its own; without memory an insertion sort. Never
+// fails and allocates nothing that can throw.
+void SortKeyOrder(SortKey** keys, std::size_t count, SortComparator compare, std::int32_t direction,
+                  SortKey** scratch = nullptr);

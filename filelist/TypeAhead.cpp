@@ -36,5 +36,5 @@ std::int32_t FindRowByPrefix(std::size_t count, std::size_t start, std::u16strin
     if (found >= 0 || !IsOneCharacterRepeated(prefix))
         return found;
     std::size_t next = start + 1 < count ? start + 1 : 0;
-    return Search(count, next, prefix.substr(0, 1), wrap || next == 0, test, context);
+    return Search(count, next, std::u16string_view(prefix.data(), 1), wrap || next == 0, test, context);
 }

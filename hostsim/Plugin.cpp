@@ -1,6 +1,8 @@
 // Loading and unloading the plugin, its information exports (text-return protocol), plain
-// exports by name and its export directory. User-interface thread only.
+// exports by name, its export directory, and the process's open handles (to check that an
+// unload gives back all it took). User-interface thread only.
 #include "hostsim/Plugin.h"
+#include <winternl.h>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -195,6 +197,64 @@ int HostExports(lua_State* L)
     return 1;
 }
 
+// The handle values the process has open. GetProcessHandleCount answers 0 under Wine, so every
+// value is probed; the table hands out the lowest free slot, so a long run of misses is its end.
+std::vector<HANDLE> OpenHandles()
+{
+    constexpr std::uintptr_t Step = 4;
+    constexpr std::uintptr_t MissesAtEnd = 4096;
+    std::vector<HANDLE> handles;
+    std::uintptr_t misses = 0;
+    for (std::uintptr_t value = Step; misses < MissesAtEnd; value += Step)
+    {
+        DWORD flags;
+        auto handle = reinterpret_cast<HANDLE>(value);
+        if (GetHandleInformation(handle, &flags))
+        {
+            handles.push_back(handle);
+            misses = 0;
+        }
+        else
+        {
+            ++misses;
+        }
+    }
+    return handles;
+}
+
+// The object type of a handle ("Event", "Semaphore", ...), "?" when the system does not say.
+std::string HandleType(HANDLE handle)
+{
+    using QueryObject = NTSTATUS(NTAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+    static auto query = ExportOf<QueryObject>(GetModuleHandleA("ntdll.dll"), "NtQueryObject");
+    alignas(8) unsigned char buffer[1024];
+    ULONG length = 0;
+    if (!query || query(handle, ObjectTypeInformation, buffer, sizeof buffer, &length) < 0)
+        return "?";
+    const auto* info = reinterpret_cast<const PUBLIC_OBJECT_TYPE_INFORMATION*>(buffer);
+    std::string type;
+    for (USHORT i = 0; i < info->TypeName.Length / sizeof(WCHAR); ++i)
+        type += static_cast<char>(info->TypeName.Buffer[i] < 128 ? info->TypeName.Buffer[i] : '?');
+    return type;
+}
+
+int HostHandles(lua_State* L)
+{
+    std::vector<HANDLE> handles = OpenHandles();
+    std::vector<std::string> types;
+    for (HANDLE handle : handles)
+        types.push_back(HandleType(handle));
+    lua_createtable(L, static_cast<int>(handles.size()), 0);
+    for (std::size_t i = 0; i < handles.size(); ++i)
+    {
+        lua_createtable(L, 0, 2);
+        SetNumberField(L, "value", static_cast<lua_Number>(reinterpret_cast<std::uintptr_t>(handles[i])));
+        SetStringField(L, "type", types[i].c_str());
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+    return 1;
+}
+
 } // namespace
 
 bool LoadPluginModule(const std::string& path, std::string& failure)
@@ -256,6 +316,6 @@ void RegisterPluginFunctions(lua_State* L)
         {"PluginPath", HostPluginPath},   {"PluginInfo", HostPluginInfo},   {"PluginTexts", HostPluginTexts},
         {"PluginCall", HostPluginCall},   {"RegisterActions", HostRegisterActions},
         {"FreePlugin", HostFreePlugin},   {"LoadPlugin", HostLoadPlugin},   {"Exports", HostExports},
-        {nullptr, nullptr}};
+        {"Handles", HostHandles},         {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

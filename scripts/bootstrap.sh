@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the toolchain (mingw-w64, Wine, Xvfb, CMake, GoogleTest) and builds lua5.1.dll.
+# Installs the toolchain (mingw-w64, Wine, Xvfb, CMake, GoogleTest, clang with its sanitizer and
+# libFuzzer runtimes) and builds lua5.1.dll.
 # Idempotent: returns quickly when everything is already in place. Run as root (or with sudo).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,7 +11,7 @@ SUDO=""
 need_pkgs=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for p in g++-mingw-w64-i686 mingw-w64-i686-dev wine32:i386 wine xvfb xauth cmake make g++ \
-         googletest libxml2-utils imagemagick binutils-mingw-w64-i686 dpkg-dev; do
+         googletest libxml2-utils imagemagick binutils-mingw-w64-i686 dpkg-dev clang libclang-rt-dev; do
   have "$p" || need_pkgs+=("$p")
 done
 if [ ${#need_pkgs[@]} -gt 0 ]; then

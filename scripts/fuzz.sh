@@ -1,43 +1,62 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of tests/fuzz with ASan and UBSan and runs each for a while.
-# Usage: scripts/fuzz.sh [seconds per target, default 30]. Not part of the test command.
+# Runs the libFuzzer targets of tests/fuzz (clang, ASan, UBSan; the sanitizer build in
+# build/sanitize) for a number of inputs each, as many at once as there are cores, and prints
+# each target's executions, time, rate and coverage. Not part of the test command, which runs
+# each target for a few seconds.
+# Usage: scripts/fuzz.sh [inputs per target, default 10000000] [target...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-30}
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
-have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-need=()
-for p in clang-14 libclang-rt-14-dev; do have "$p" || need+=("$p"); done
-if [ ${#need[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+cd "$root"
+runs=${1:-10000000}
+shift || true
+scripts/bootstrap.sh
+scripts/build.sh --sanitize-only
+out="$root/build/sanitize/fuzz"
+read -r -a options <"$out/options"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    for source in tests/fuzz/Fuzz*.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
-clangxx=$(command -v clang++-14 || command -v clang++)
-out="$root/build/fuzz"
-mkdir -p "$out"
+parallel=$(nproc 2>/dev/null || echo 2)
 
-# Each target with the pure sources it exercises.
-declare -A sources=(
-  [FuzzListText]="filelist/TextSplit.cpp"
-  [FuzzPatternList]="filelist/TextSplit.cpp"
-)
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Writes <target>.ms, its time, when the target ran its inputs without a finding.
+run_target() {
+    local target=$1 start
+    start=$(now_ms)
+    rm -f "$out/$target.ms"
+    if (cd "$out" && "../$target" -runs="$runs" "${options[@]}" -artifact_prefix="$out/$target-" \
+            "$out/$target.corpus" >"$out/$target.log" 2>&1); then
+        echo "$(($(now_ms) - start))" >"$out/$target.ms"
+    else
+        echo "fuzz: $target FAILED, see $out/$target.log"
+        tail -n 30 "$out/$target.log"
+    fi
+}
+
+echo "fuzz: ${#targets[@]} targets, $runs inputs each, $parallel at a time; logs in $out"
+for target in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+    run_target "$target" &
+done
+wait
+
 status=0
-for target in "${!sources[@]}"; do
-  srcs=()
-  for s in ${sources[$target]}; do srcs+=("$root/$s"); done
-  "$clangxx" -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root" "$root/tests/fuzz/$target.cpp" "${srcs[@]}" -o "$out/$target"
-  corpus="$out/$target.corpus"
-  mkdir -p "$corpus"
-  echo "fuzz: $target for ${seconds}s"
-  if ! (cd "$out" && "./$target" -max_total_time="$seconds" -max_len=6000 "$corpus" 2>"$out/$target.log"); then
-    echo "fuzz: $target FAILED, see $out/$target.log"
-    tail -n 30 "$out/$target.log"
-    status=1
-  else
-    tail -n 1 "$out/$target.log"
-  fi
+printf '%-22s %12s %9s %10s %6s %7s\n' target executions seconds "exec/s" cov corpus
+for target in "${targets[@]}"; do
+    log="$out/$target.log"
+    if [ ! -f "$out/$target.ms" ]; then
+        printf '%-22s FAILED (%s)\n' "$target" "$log"
+        status=1
+        continue
+    fi
+    executed=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
+    ms=$(cat "$out/$target.ms")
+    done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n1)
+    cov=$(printf '%s\n' "$done_line" | sed -n 's/.* cov: \([0-9]*\).*/\1/p')
+    corpus=$(printf '%s\n' "$done_line" | sed -n 's/.* corp: \([0-9]*\)\/.*/\1/p')
+    printf '%-22s %12s %9s %10s %6s %7s\n' "$target" "$executed" "$((ms / 1000)).$((ms % 1000 / 100))" \
+        "$((executed * 1000 / (ms > 0 ? ms : 1)))" "$cov" "$corpus"
 done
 exit $status

@@ -45,7 +45,7 @@ std::int32_t ContainerGetColour(ControlSlot* slot, std::int32_t kind)
     return kind == BackgroundColour ? slot->backColour : -1;
 }
 
-LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     if (message == WM_ERASEBKGND) {
         HBRUSH brush = ContainerBrush(window);

@@ -62,7 +62,7 @@ void RemoveDropAcceptance(HWND window)
 
 // Installed on every control's window when it is attached: hands every message to the
 // window's own procedure, and after WM_NCDESTROY releases the control's record and number.
-LRESULT CALLBACK GenericControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK GenericControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     LONG_PTR id = GetWindowLongPtrA(window, GWLP_ID);
     ControlSlot* slot = id == -1 ? nullptr : controls.LookUp(static_cast<std::int32_t>(id));
@@ -288,7 +288,7 @@ LRESULT RouteControlMessage(HWND sender, HWND parent, UINT message, WPARAM wPara
     return slot->operations->HandleMessage(slot, reinterpret_cast<WindowRef>(parent), message, wParam, lParam);
 }
 
-LRESULT CALLBACK LibraryWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK LibraryWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     HWND sender = nullptr;
     switch (message) {

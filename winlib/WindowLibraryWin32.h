@@ -32,4 +32,4 @@ bool HasWindowNumberProperty(HWND window);   // the library's own top-level wind
 // does): the library's windows route it to that control's HandleMessage. False when full.
 bool RouteBySender(std::uint32_t message);
 LRESULT RouteControlMessage(HWND sender, HWND parent, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK LibraryWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK LibraryWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;

@@ -1,7 +1,8 @@
 // Reads a PE module's export, import and resource directories from the file itself, so that the
 // module checks depend on no disassembler's text layout. A native build tool, not part of the plugin.
 //
-//   peinfo MODULE                 one line per entry: "export NAME", "import DLL", "resource TYPE ID"
+//   peinfo MODULE                 one line per entry: "export NAME", "import DLL", "resource TYPE ID",
+//                                 and "import-function DLL NAME" ("#N" for an ordinal) per imported function
 //   peinfo --resource TYPE ID MODULE   the bytes of that resource (its first language) on stdout
 //
 // TYPE and ID are numbers, or names for named entries. Exit code 0: done; 1: no such resource;
@@ -80,6 +81,7 @@ public:
         return data.data() + offset;
     }
     DataDirectory Directory(unsigned index) const { return index < directories.size() ? directories[index] : DataDirectory{}; }
+    bool Wide() const { return wide; }   // PE32+: 64-bit thunks
 
     static std::string Hex(std::uint32_t value)
     {
@@ -109,6 +111,7 @@ private:
         std::size_t countAt = magic == 0x10b ? 92 : magic == 0x20b ? 108 : 0;
         if (countAt == 0)
             throw BadImage{"unknown optional header magic " + Hex(magic)};
+        wide = magic == 0x20b;
         std::uint32_t directoryCount = U32(optional + countAt);
         for (std::uint32_t i = 0; i < directoryCount && i < 16; ++i)
         {
@@ -128,6 +131,7 @@ private:
     std::vector<unsigned char> data;
     std::vector<DataDirectory> directories;
     std::vector<Section> sections;
+    bool wide = false;
 };
 
 constexpr unsigned ExportDirectory = 0;
@@ -152,19 +156,39 @@ std::vector<std::string> ExportNames(const Image& image)
     return names;
 }
 
-std::vector<std::string> ImportNames(const Image& image)
+struct ImportedDll {
+    std::string name;
+    std::vector<std::string> functions;   // by name, or "#ordinal"
+};
+
+std::vector<ImportedDll> Imports(const Image& image)
 {
-    std::vector<std::string> names;
+    std::vector<ImportedDll> dlls;
     DataDirectory dir = image.Directory(ImportDirectory);
     if (dir.rva == 0)
-        return names;
+        return dlls;
     std::size_t at = image.Offset(dir.rva);
+    const std::size_t thunkSize = image.Wide() ? 8 : 4;
     for (std::uint32_t i = 0; i < MaxEntries; ++i, at += 20)
     {
+        std::uint32_t lookup = image.U32(at);
         std::uint32_t name = image.U32(at + 12);
-        if (name == 0 && image.U32(at + 16) == 0)   // the all-zero descriptor ends the table
-            return names;
-        names.push_back(image.CString(name));
+        std::uint32_t addresses = image.U32(at + 16);
+        if (name == 0 && addresses == 0)   // the all-zero descriptor ends the table
+            return dlls;
+        ImportedDll dll{image.CString(name), {}};
+        std::uint32_t thunks = lookup ? lookup : addresses;   // the lookup table, else the bound one
+        for (std::uint32_t k = 0; thunks && k < MaxEntries; ++k)
+        {
+            std::size_t entry = image.Offset(thunks + static_cast<std::uint32_t>(thunkSize * k));
+            std::uint32_t low = image.U32(entry);
+            std::uint32_t high = image.Wide() ? image.U32(entry + 4) : 0;
+            if (low == 0 && high == 0)
+                break;
+            bool byOrdinal = image.Wide() ? (high & HighBit) != 0 : (low & HighBit) != 0;
+            dll.functions.push_back(byOrdinal ? "#" + std::to_string(low & 0xffff) : image.CString(low + 2));
+        }
+        dlls.push_back(std::move(dll));
     }
     throw BadImage{"import table without end"};
 }
@@ -271,8 +295,12 @@ int main(int argc, char** argv)
         std::string out;
         for (const std::string& name : ExportNames(image))
             out += "export " + name + "\n";
-        for (const std::string& name : ImportNames(image))
-            out += "import " + name + "\n";
+        std::vector<ImportedDll> imports = Imports(image);
+        for (const ImportedDll& dll : imports)
+            out += "import " + dll.name + "\n";
+        for (const ImportedDll& dll : imports)
+            for (const std::string& function : dll.functions)
+                out += "import-function " + dll.name + " " + function + "\n";
         for (const Resource& r : Resources(image))
             out += "resource " + r.type + " " + r.id + "\n";
         std::fputs(out.c_str(), stdout);

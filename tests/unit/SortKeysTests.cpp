@@ -256,3 +256,72 @@ TEST(PlanSort, ChoosesTheKeyByColumnKindAndView)
         }
     }
 }
+
+namespace {
+
+// count keys with few distinct values and kinds (folders and files mixed, ".." somewhere), so
+// that equal keys are common and the kind rules take part.
+std::vector<SortKey> MixedKeys(std::size_t count, unsigned seed)
+{
+    std::vector<SortKey> keys(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        keys[i].key = (seed >> 16) % 7;
+        keys[i].kind = (seed >> 8) % 5 == 0 ? Folder : File;
+    }
+    if (count > 3)
+        keys[count / 3].kind = ParentFolder;
+    return keys;
+}
+
+}  // namespace
+
+TEST(SortKeyOrder, SameOrderAsAStableSortForEveryLengthAndScratch)
+{
+    // Lengths around the insertion runs (16) and the merge widths, with and without a scratch.
+    const std::size_t lengths[] = {0, 1, 2, 15, 16, 17, 31, 32, 33, 47, 64, 65, 100, 257, 1000, 4099};
+    for (std::size_t count : lengths) {
+        for (std::int32_t direction : {1, -1}) {
+            for (bool withScratch : {false, true}) {
+                std::vector<SortKey> keys = MixedKeys(count, static_cast<unsigned>(count) + 7u);
+                std::vector<SortKey*> expected, actual, scratch(count);
+                for (SortKey& key : keys) {
+                    expected.push_back(&key);
+                    actual.push_back(&key);
+                }
+                std::stable_sort(expected.begin(), expected.end(), [direction](const SortKey* a, const SortKey* b) {
+                    return CompareNumber(a, b, direction) < 0;
+                });
+                SortKeyOrder(actual.data(), count, CompareNumber, direction, withScratch ? scratch.data() : nullptr);
+                EXPECT_EQ(actual, expected) << count << " keys, direction " << direction
+                                            << (withScratch ? ", caller's scratch" : ", own memory");
+            }
+        }
+    }
+}
+
+TEST(SortKeyOrder, KeepsSortedAndReversedInputsStable)
+{
+    // Already sorted (each merge is skipped), reversed (each merge takes the right run first),
+    // all equal (nothing moves).
+    for (std::size_t count : {40u, 1000u}) {
+        std::vector<SortKey> ascending(count), descending(count), equal(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            ascending[i] = {i / 3, File};
+            descending[i] = {(count - i) / 3, File};
+            equal[i] = {5, File};
+        }
+        for (std::vector<SortKey>* keys : {&ascending, &descending, &equal}) {
+            std::vector<SortKey*> order;
+            for (SortKey& key : *keys)
+                order.push_back(&key);
+            SortKeyOrder(order.data(), count, CompareNumber, 1);
+            for (std::size_t i = 1; i < count; ++i) {
+                ASSERT_LE(order[i - 1]->key, order[i]->key) << "at " << i << " of " << count;
+                if (order[i - 1]->key == order[i]->key) {
+                    ASSERT_LT(order[i - 1], order[i]) << "equal keys keep their order, at " << i << " of " << count;
+                }
+            }
+        }
+    }
+}
