@@ -33,10 +33,10 @@ local function selectionChanges(view)
   return count
 end
 
-local function run(kind, index)
-  local folder = Host.TempDir("refresh-" .. kind .. index)
-  Host.MakeFiles(folder, base, "Base", extensions)
-  local list = "Refresh" .. kind .. index
+-- A list on the folder, sorted by Name, with row 0 selected; returns its list view and the
+-- selection changes that one refresh sends. The pause that follows a refresh is let pass, so
+-- the changes measured meet a quiet list.
+local function watchedList(list, folder)
   Host.AddListBox(list, 0, 0, 760, 540)
   assert(Tovelgrid.Create(list, folder, "*.*", { AutoSort = true }) == true)
   local view = Host.ListView(list)
@@ -46,6 +46,15 @@ local function run(kind, index)
   Host.PostMessage(Host.Container(list), FolderChangedMessage, 0, view)
   Host.Pump(0)
   local perFill = math.max(selectionChanges(view), 1)
+  Host.Pump(1000)
+  return view, perFill
+end
+
+local function run(kind, index)
+  local folder = Host.TempDir("refresh-" .. kind .. index)
+  Host.MakeFiles(folder, base, "Base", extensions)
+  local list = "Refresh" .. kind .. index
+  local view, perFill = watchedList(list, folder)
 
   local final = base + burst + 1
   local start = Host.Clock()
@@ -105,17 +114,9 @@ local function flood(bench, kind, index)
   local grown = folder .. "growing.dat"
   if kind == "grow" then Host.WriteFile(grown, 1) end
   local list = "Flood" .. kind .. index
-  Host.AddListBox(list, 0, 0, 760, 540)
-  assert(Tovelgrid.Create(list, folder, "*.*", { AutoSort = true }) == true)
-  local view = Host.ListView(list)
+  local view, perFill = watchedList(list, folder)
   local growRow
   for i, row in ipairs(Host.Rows(list)) do if row[1] == "growing.dat" then growRow = i - 1 end end
-  Host.Select(list, { 0 }, 0)
-  Host.Pump(0)
-  Host.PageMessages()
-  Host.PostMessage(Host.Container(list), FolderChangedMessage, 0, view)
-  Host.Pump(0)
-  local perFill = math.max(selectionChanges(view), 1)
 
   local seconds = kind == "grow" and 5 or 10
   local cpuBefore, start = bench.ThreadTimes(), Host.Clock()

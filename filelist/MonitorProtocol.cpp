@@ -8,8 +8,10 @@
 // Renewal: a deleted folder stays on disk while any handle is open on it, and nothing signals
 // that. So every RenewInterval each watch that saw nothing since the last round is closed and
 // opened again; closing lets a pending delete finish, the reopening then fails and the list is
-// told. Watches on one folder are all closed before any is reopened. A change between the close
-// and the reopening is caught by the folder's stamp when it renames, adds or removes an entry.
+// told. Watches on one folder are all closed before any is reopened. The folder's stamp, taken
+// when the watch began, catches a change whose signal is still on its way and one between the
+// close and the reopening, when it renames, adds or removes an entry; a file that only grows
+// in that moment shows at the folder's next change.
 #include "filelist/MonitorProtocol.h"
 
 #include <cstring>
@@ -94,6 +96,11 @@ std::uint32_t Now(const MonitorPlatform& platform)
     return platform.now ? platform.now(platform.context) : 0;
 }
 
+std::uint64_t Stamp(const MonitorPlatform& platform, const WatchEntry& entry)
+{
+    return platform.folderStamp && entry.folder[0] ? platform.folderStamp(platform.context, entry.folder) : 0;
+}
+
 bool Timed(const MonitorPlatform& platform)
 {
     return platform.now && platform.waitAnyFor;
@@ -120,8 +127,10 @@ void ApplyRequest(WaitList* list, const MonitorPlatform& platform, const Request
         // The list's new folder cannot be watched: the one it showed before stays watched.
         if (found <= 0 || list->handles[found] || !list->entries[found].folder[0] || !platform.openWatch)
             return;
-        list->handles[found] = platform.openWatch(platform.context, list->entries[found].folder);
-        list->entries[found].active = true;
+        WatchEntry& entry = list->entries[found];
+        list->handles[found] = platform.openWatch(platform.context, entry.folder);
+        entry.stamp = Stamp(platform, entry);
+        entry.active = true;
         return;
     }
     WaitListChange change = ApplyWatchRequest(list, platform, request.window, request.watch);
@@ -130,6 +139,7 @@ void ApplyRequest(WaitList* list, const MonitorPlatform& platform, const Request
     WatchEntry& entry = list->entries[found > 0 ? found : list->count - 1];
     entry.oneShot = request.kind == MonitorRequestKind::WatchOnce;
     CopyBounded(entry.folder, sizeof entry.folder, entry.oneShot ? request.folder : nullptr);
+    entry.stamp = Stamp(platform, entry);
     entry.pending = false;   // the fill that watches anew lists what changed before
     entry.active = true;
 }
@@ -185,21 +195,19 @@ void RenewIdleWatches(WaitList* list, const MonitorPlatform& platform)
         entry.active = false;
         if (!idle || !Renewable(list, platform, i) || dueCount == MaxWaitEntries)
             continue;
-        if (platform.waitAnyFor(platform.context, &list->handles[i], 1, 0) == 0) {
-            OnChange(list, platform, i);   // it fired just now: not idle after all
+        if (platform.waitAnyFor(platform.context, &list->handles[i], 1, 0) == 0 ||
+            Stamp(platform, entry) != entry.stamp) {
+            OnChange(list, platform, i);   // not idle after all: it fired, or is about to
             continue;
         }
-        entry.stamp = platform.folderStamp ? platform.folderStamp(platform.context, entry.folder) : 0;
         due[dueCount++] = i;
     }
     for (std::uint32_t d = 0; d < dueCount; ++d)
         CloseEntryWatch(list, platform, due[d]);
     for (std::uint32_t d = 0; d < dueCount; ++d) {
         std::uint32_t i = due[d];
-        WatchEntry& entry = list->entries[i];
-        list->handles[i] = platform.openWatch(platform.context, entry.folder);
-        std::uint64_t stamp = platform.folderStamp ? platform.folderStamp(platform.context, entry.folder) : 0;
-        if (!list->handles[i] || stamp != entry.stamp)
+        list->handles[i] = platform.openWatch(platform.context, list->entries[i].folder);
+        if (!list->handles[i] || Stamp(platform, list->entries[i]) != list->entries[i].stamp)
             OnChange(list, platform, i);   // gone, or changed while it was not watched
     }
 }

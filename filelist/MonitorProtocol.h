@@ -57,7 +57,7 @@ struct MonitorPlatform {
 // What the thread keeps of one watched list besides its handle and window.
 struct WatchEntry {
     char folder[PathBufferSize];   // for renewals; empty: never renewed
-    std::uint64_t stamp;           // the folder's stamp while a renewal runs
+    std::uint64_t stamp;           // the folder's stamp when the watch began
     std::uint32_t quietUntil;      // while paused: no post before this time
     bool paused;
     bool pending;                  // a change waits for the pause to end

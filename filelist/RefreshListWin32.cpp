@@ -120,6 +120,7 @@ void RefreshAfterChange(ControlSlot* slot, HWND parent)
         return;   // the list went away meanwhile
     if (!kept.Empty())
         Restore(list, *record->rows, kept);
+    UpdateWindow(list);   // the repaint is part of what a refresh costs
     // A change that came during the fill is owed after the pause, not at once.
     bool pending = parent && DropQueuedChanges(parent, list);
     PauseChanges(list, RefreshPause(MillisecondsSince(start)), pending);

@@ -24,7 +24,10 @@ struct Post {
     bool operator==(const Post& other) const { return window == other.window && at == other.at; }
 };
 
-void PrintTo(const Post& p, std::ostream* out) { *out << "{" << p.window << " at " << p.at << "}"; }
+void PrintTo(const Post& p, std::ostream* out)
+{
+    *out << "{" << p.window << " at " << p.at << "}";
+}
 
 // waitAny and waitAnyFor hand each wait to the next step (or to `otherwise` once the steps
 // are used up); a step may move the clock and act like the requesting side. A zero-time wait on
@@ -37,8 +40,8 @@ struct ClockedPlatform {
     Step otherwise;
     std::vector<std::vector<MonitorHandle>> waits;   // the handles of each wait, the request event left out
     std::vector<Post> posts;
-    std::vector<std::string> calls;                  // closes and opens, in order
-    std::map<std::string, MonitorHandle> openable;   // what openWatch gives for a folder; absent: 0
+    std::vector<std::string> calls;                             // closes and opens, in order
+    std::map<std::string, MonitorHandle> openable;              // what openWatch gives for a folder; absent: 0
     std::map<std::string, std::vector<std::uint64_t>> stamps;   // successive stamps of a folder
     std::set<MonitorHandle> signalled;
     MonitorGroup* group = nullptr;
@@ -147,10 +150,13 @@ struct ClockedPlatform {
             return WaitTimeoutResult;
         });
     }
-    void At(std::uint32_t time) { steps.push_back([=](const MonitorHandle*, std::uint32_t, std::uint32_t) {
-        clock = time;
-        return WaitOtherResult;
-    }); }
+    void At(std::uint32_t time)
+    {
+        steps.push_back([=](const MonitorHandle*, std::uint32_t, std::uint32_t) {
+            clock = time;
+            return WaitOtherResult;
+        });
+    }
 };
 
 struct PacingFixture : ::testing::Test {
@@ -195,18 +201,18 @@ TEST_F(PacingFixture, AOneShotWatchLetsGoAtItsFirstChangeUntilWatchedAnew)
 TEST_F(PacingFixture, ChangesDuringAPauseArePostedOnceWhenItEnds)
 {
     fake.WatchOnce(1, 11, "C:\\A\\");
-    fake.Pause(1, 250);                  // at 0: a refresh just ended
+    fake.Pause(1, 250);   // at 0: a refresh just ended
     fake.Change(11, 10);
-    fake.TimesOut(250);                  // posted at 250
+    fake.TimesOut(250);                 // posted at 250
     fake.WatchOnce(1, 12, "C:\\A\\");   // the refill
     fake.Pause(1, 250);
     fake.Change(12, 300);
     fake.WatchOnce(1, 13, "C:\\A\\");   // a fill meanwhile (SetPath, say) lists the change
-    fake.At(600);                        // the pause is over: nothing is owed
-    fake.Pause(1, 100, true);            // a refresh that took a change message off the queue
+    fake.At(600);                       // the pause is over: nothing is owed
+    fake.Pause(1, 100, true);           // a refresh that took a change message off the queue
     fake.TimesOut(700);
     fake.WatchOnce(1, 14, "C:\\A\\");
-    fake.Change(14, 900);                // after the pause: at once
+    fake.Change(14, 900);   // after the pause: at once
     Run();
     EXPECT_EQ(fake.posts, (std::vector<Post>{{1, 250}, {1, 700}, {1, 900}}));
 }
@@ -242,7 +248,7 @@ TEST(MonitorPacing, AStreamIsRefilledOncePerPauseAndTheLastChangeIsListed)
         };
         std::vector<std::uint32_t> refills;   // when each refill watched anew
         MonitorHandle current = 11;
-        std::size_t served = 0;               // posts the list has taken
+        std::size_t served = 0;   // posts the list has taken
         bool filling = false;
         std::uint32_t fillEnd = 0;
         sim.WatchOnce(1, current, "C:\\A\\");
@@ -296,22 +302,25 @@ TEST(MonitorPacing, AStreamIsRefilledOncePerPauseAndTheLastChangeIsListed)
 TEST_F(PacingFixture, IdleWatchesAreReopenedAndAFolderGoneOrChangedMeanwhileIsReported)
 {
     fake.openable = {{"C:\\A\\", 31}, {"C:\\S\\", 34}, {"C:\\F\\", 35}};
-    fake.stamps["C:\\S\\"] = {7, 8};   // changed between the close and the reopening
+    fake.stamps["C:\\S\\"] = {7, 7, 8};   // changed between the close and the reopening
+    fake.stamps["C:\\L\\"] = {5, 6};      // changed, its signal not yet come
     fake.WatchOnce(1, 11, "C:\\A\\");
     fake.WatchOnce(2, 12, "C:\\Gone\\");
     fake.WatchOnce(3, 13, "C:\\A\\");   // a second list on the same folder
     fake.WatchOnce(4, 14, "C:\\S\\");
     fake.WatchOnce(5, 15, "C:\\F\\");
-    fake.At(1000);                       // the first round finds every watch new: none is reopened
+    fake.WatchOnce(6, 16, "C:\\L\\");
+    fake.At(1000);   // the first round finds every watch new: none is reopened
     fake.At(1500);
     fake.WatchOnce(5, 25, "C:\\F\\");   // watched anew since: left to the next round
     fake.TimesOut(2000);
     Run();
-    EXPECT_EQ(fake.calls, (std::vector<std::string>{"close 15",                                          //
-                                                    "close 11", "close 12", "close 13", "close 14",      // all first
-                                                    "open C:\\A\\ 31", "open C:\\Gone\\ 0", "open C:\\A\\ 131",  //
-                                                    "open C:\\S\\ 34", "close 34"}));
-    EXPECT_EQ(fake.posts, (std::vector<Post>{{2, 2000}, {4, 2000}}));
+    EXPECT_EQ(fake.calls,
+              (std::vector<std::string>{"close 15", "close 16",                                       //
+                                        "close 11", "close 12", "close 13", "close 14",               // all first
+                                        "open C:\\A\\ 31", "open C:\\Gone\\ 0", "open C:\\A\\ 131",   //
+                                        "open C:\\S\\ 34", "close 34"}));
+    EXPECT_EQ(fake.posts, (std::vector<Post>{{6, 2000}, {2, 2000}, {4, 2000}}));
     EXPECT_EQ(fake.waits.back(), (std::vector<MonitorHandle>{31, 131, 25}));
 }
 
@@ -340,4 +349,4 @@ TEST_F(PacingFixture, AListWhoseNewFolderCannotBeWatchedGetsItsEarlierWatchBack)
     EXPECT_EQ(fake.posts, (std::vector<Post>{{1, 10}, {1, 20}}));
 }
 
-}  // namespace
+}   // namespace
