@@ -150,6 +150,7 @@ struct ClockedPlatform {
             return WaitTimeoutResult;
         });
     }
+    // The clock moves to `time`; the wait returns with nothing to do.
     void At(std::uint32_t time)
     {
         steps.push_back([=](const MonitorHandle*, std::uint32_t, std::uint32_t) {
