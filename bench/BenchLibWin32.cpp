@@ -1,13 +1,15 @@
 // Measuring helpers for bench/bench.lua, loaded into hostsim as a Lua C module
 // (package.loadlib("bench.dll", "luaopen_bench")): the raw folder enumeration and the
-// platform's explorer browser, timed with the performance counter, and the process's memory.
-// UI thread only.
+// platform's explorer browser, timed with the performance counter, the process's memory, the
+// calling thread's processor time, and a stream of changes to a folder from a thread of its own
+// (bench/refresh.lua's floods). Called on the UI thread; only the stream runs on another.
 #include <windows.h>
 #include <psapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 extern "C" {
 #include <lauxlib.h>
@@ -124,10 +126,127 @@ int BenchBrowse(lua_State* L)
     return 1;
 }
 
+// --- a stream of changes from a thread of its own
+
+enum class FloodKind { Grow, Churn };
+
+struct Flood {
+    FloodKind kind;
+    char path[MAX_PATH];   // Grow: the file; Churn: the folder, with its closing backslash
+    DWORD periodMs;        // Grow: the pause between two appends
+    DWORD durationMs;
+    volatile LONG changes;
+    volatile LONG running;
+    HANDLE thread;
+};
+
+Flood flood = {};
+
+constexpr DWORD GrowStep = 100;   // bytes appended per change
+constexpr int ChurnNames = 16;
+
+void AppendTo(const char* path)
+{
+    HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    char bytes[GrowStep];
+    memset(bytes, 'g', sizeof bytes);
+    DWORD written = 0;
+    WriteFile(file, bytes, sizeof bytes, &written, nullptr);
+    CloseHandle(file);
+}
+
+void MakeAndDelete(const char* folder, int index)
+{
+    char path[MAX_PATH];
+    if (std::snprintf(path, sizeof path, "%schurn%02d.tmp", folder, index % ChurnNames) >= static_cast<int>(sizeof path))
+        return;
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    DeleteFileA(path);
+}
+
+DWORD WINAPI FloodMain(LPVOID)
+{
+    DWORD start = GetTickCount();
+    for (int i = 0; GetTickCount() - start < flood.durationMs; ++i) {
+        if (flood.kind == FloodKind::Grow) {
+            AppendTo(flood.path);
+            Sleep(flood.periodMs);
+        } else {
+            MakeAndDelete(flood.path, i);
+        }
+        InterlockedIncrement(&flood.changes);
+    }
+    InterlockedExchange(&flood.running, 0);
+    return 0;
+}
+
+// bench.StartFlood("grow", file, periodMs, durationMs) or bench.StartFlood("churn", folder, 0,
+// durationMs) -> true, or nil and a message
+int BenchStartFlood(lua_State* L)
+{
+    const char* kind = luaL_checkstring(L, 1);
+    const char* path = luaL_checkstring(L, 2);
+    DWORD period = static_cast<DWORD>(luaL_checknumber(L, 3));
+    DWORD duration = static_cast<DWORD>(luaL_checknumber(L, 4));
+    luaL_argcheck(L, !std::strcmp(kind, "grow") || !std::strcmp(kind, "churn"), 1, "\"grow\" or \"churn\"");
+    luaL_argcheck(L, std::strlen(path) < sizeof flood.path, 2, "path too long");
+    if (flood.running) {
+        lua_pushnil(L);
+        lua_pushstring(L, "a flood is running");
+        return 2;
+    }
+    if (flood.thread)
+        CloseHandle(flood.thread);
+    flood.kind = std::strcmp(kind, "grow") == 0 ? FloodKind::Grow : FloodKind::Churn;
+    std::strcpy(flood.path, path);
+    flood.periodMs = period;
+    flood.durationMs = duration;
+    flood.changes = 0;
+    flood.running = 1;
+    flood.thread = CreateThread(nullptr, 0, FloodMain, nullptr, 0, nullptr);
+    if (!flood.thread) {
+        flood.running = 0;
+        lua_pushnil(L);
+        lua_pushstring(L, "CreateThread failed");
+        return 2;
+    }
+    lua_pushboolean(L, 1);
+    return 1;
+}
+
+// bench.FloodRunning() -> running, changes made so far
+int BenchFloodRunning(lua_State* L)
+{
+    lua_pushboolean(L, flood.running != 0);
+    lua_pushinteger(L, flood.changes);
+    return 2;
+}
+
+// bench.ThreadTimes() -> processor seconds (user and kernel) of the calling thread
+int BenchThreadTimes(lua_State* L)
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user))
+        return luaL_error(L, "GetThreadTimes failed");
+    auto ticks = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    lua_pushnumber(L, (ticks(kernel) + ticks(user)) / 1e7);
+    return 1;
+}
+
 const luaL_Reg benchFunctions[] = {
     {"Enumerate", BenchEnumerate},
     {"Browse", BenchBrowse},
     {"Memory", BenchMemory},
+    {"StartFlood", BenchStartFlood},
+    {"FloodRunning", BenchFloodRunning},
+    {"ThreadTimes", BenchThreadTimes},
     {nullptr, nullptr},
 };
 

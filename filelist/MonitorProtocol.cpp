@@ -1,8 +1,21 @@
-// The monitor's wait list, request hand-over and roster. The wait list belongs to one monitor
-// thread; the roster and the sending side run on the user-interface thread under monitorLock.
+// The monitor's wait list, request hand-over, pacing and renewal, and roster. The wait list
+// belongs to one monitor thread; the roster and the sending side run on the user-interface
+// thread under monitorLock.
+//
+// Pacing: a one-shot watch is closed at its first change, so a list has at most one change
+// message on its way per fill, and the folder is not held while the refill is due. After a
+// refresh the list asks for a pause; changes during it are posted once, when it ends.
+// Renewal: a deleted folder stays on disk while any handle is open on it, and nothing signals
+// that. So every RenewInterval each watch that saw nothing since the last round is closed and
+// opened again; closing lets a pending delete finish, the reopening then fails and the list is
+// told. Watches on one folder are all closed before any is reopened. The folder's stamp, taken
+// when the watch began, catches a change whose signal is still on its way and one between the
+// close and the reopening, when it renames, adds or removes an entry; a file that only grows
+// in that moment shows at the folder's next change.
 #include "filelist/MonitorProtocol.h"
 
 #include <cstring>
+#include "winlib/BoundedText.h"
 
 namespace {
 
@@ -33,25 +46,232 @@ bool AppendWaitEntry(WaitList* list, const MonitorPlatform& platform, MonitorWin
 {
     if (list->count == list->capacity) {
         std::uint32_t capacity = list->capacity + WaitListStep;
-        MonitorHandle* handles = static_cast<MonitorHandle*>(platform.allocate(sizeof(MonitorHandle) * capacity));
-        MonitorWindow* windows = static_cast<MonitorWindow*>(platform.allocate(sizeof(MonitorWindow) * capacity));
-        if (!handles || !windows) {
+        auto* handles = static_cast<MonitorHandle*>(platform.allocate(sizeof(MonitorHandle) * capacity));
+        auto* windows = static_cast<MonitorWindow*>(platform.allocate(sizeof(MonitorWindow) * capacity));
+        auto* entries = static_cast<WatchEntry*>(platform.allocate(sizeof(WatchEntry) * capacity));
+        if (!handles || !windows || !entries) {
             platform.release(handles);
             platform.release(windows);
+            platform.release(entries);
             return false;
         }
         std::memcpy(handles, list->handles, sizeof(MonitorHandle) * list->count);
         std::memcpy(windows, list->windows, sizeof(MonitorWindow) * list->count);
+        std::memcpy(entries, list->entries, sizeof(WatchEntry) * list->count);
         platform.release(list->handles);
         platform.release(list->windows);
+        platform.release(list->entries);
         list->handles = handles;
         list->windows = windows;
+        list->entries = entries;
         list->capacity = capacity;
     }
     list->handles[list->count] = watch;
     list->windows[list->count] = window;
+    list->entries[list->count] = WatchEntry{};
     ++list->count;
     return true;
+}
+
+void CloseEntryWatch(WaitList* list, const MonitorPlatform& platform, std::uint32_t index)
+{
+    if (list->handles[index])
+        platform.closeWatch(platform.context, list->handles[index]);
+    list->handles[index] = 0;
+}
+
+// --- the thread's side of one request
+
+struct Request {
+    MonitorRequestKind kind;
+    MonitorWindow window;
+    MonitorHandle watch;
+    const char* folder;
+    std::uint32_t pauseMs;
+    bool pending;
+};
+
+std::uint32_t Now(const MonitorPlatform& platform)
+{
+    return platform.now ? platform.now(platform.context) : 0;
+}
+
+std::uint64_t Stamp(const MonitorPlatform& platform, const WatchEntry& entry)
+{
+    return platform.folderStamp && entry.folder[0] ? platform.folderStamp(platform.context, entry.folder) : 0;
+}
+
+bool Timed(const MonitorPlatform& platform)
+{
+    return platform.now && platform.waitAnyFor;
+}
+
+bool Before(std::uint32_t time, std::uint32_t now)
+{
+    return static_cast<std::int32_t>(now - time) < 0;
+}
+
+void ApplyRequest(WaitList* list, const MonitorPlatform& platform, const Request& request)
+{
+    std::int32_t found = FindWaitEntry(list, request.window);
+    if (request.kind == MonitorRequestKind::Pause) {
+        if (found <= 0)
+            return;
+        WatchEntry& entry = list->entries[found];
+        entry.quietUntil = Now(platform) + request.pauseMs;
+        entry.paused = true;
+        entry.pending = entry.pending || request.pending;
+        return;
+    }
+    if (request.kind == MonitorRequestKind::WatchOnce && !request.watch) {
+        // The list's new folder cannot be watched: the one it showed before stays watched.
+        if (found <= 0 || list->handles[found] || !list->entries[found].folder[0] || !platform.openWatch)
+            return;
+        WatchEntry& entry = list->entries[found];
+        list->handles[found] = platform.openWatch(platform.context, entry.folder);
+        entry.stamp = Stamp(platform, entry);
+        entry.active = true;
+        return;
+    }
+    WaitListChange change = ApplyWatchRequest(list, platform, request.window, request.watch);
+    if (change != WaitListChange::Replaced && change != WaitListChange::Added)
+        return;
+    WatchEntry& entry = list->entries[found > 0 ? found : list->count - 1];
+    entry.oneShot = request.kind == MonitorRequestKind::WatchOnce;
+    CopyBounded(entry.folder, sizeof entry.folder, entry.oneShot ? request.folder : nullptr);
+    entry.stamp = Stamp(platform, entry);
+    entry.pending = false;   // the fill that watches anew lists what changed before
+    entry.active = true;
+}
+
+// --- changes, pacing and renewal
+
+// A change for the list of entry i: posted now, or when the list's pause ends.
+void Notify(WaitList* list, const MonitorPlatform& platform, std::uint32_t index)
+{
+    WatchEntry& entry = list->entries[index];
+    if (Timed(platform) && entry.paused && Before(entry.quietUntil, Now(platform))) {
+        entry.pending = true;
+        return;
+    }
+    entry.pending = false;
+    entry.paused = false;
+    platform.postChanged(platform.context, list->windows[index]);
+}
+
+void OnChange(WaitList* list, const MonitorPlatform& platform, std::uint32_t index)
+{
+    WatchEntry& entry = list->entries[index];
+    entry.active = true;
+    if (entry.oneShot) {
+        CloseEntryWatch(list, platform, index);   // let go of the folder at once
+        Notify(list, platform, index);
+        return;
+    }
+    Notify(list, platform, index);
+    if (!platform.rearmWatch(platform.context, list->handles[index]))
+        RemoveWaitEntry(list, index);
+}
+
+void PostDueChanges(WaitList* list, const MonitorPlatform& platform)
+{
+    for (std::uint32_t i = 1; i < list->count; ++i)
+        if (list->entries[i].pending)
+            Notify(list, platform, i);
+}
+
+bool Renewable(const WaitList* list, const MonitorPlatform& platform, std::uint32_t index)
+{
+    return platform.openWatch && list->handles[index] && list->entries[index].folder[0];
+}
+
+void RenewIdleWatches(WaitList* list, const MonitorPlatform& platform)
+{
+    std::uint32_t due[MaxWaitEntries];
+    std::uint32_t dueCount = 0;
+    for (std::uint32_t i = 1; i < list->count; ++i) {
+        WatchEntry& entry = list->entries[i];
+        bool idle = !entry.active;
+        entry.active = false;
+        if (!idle || !Renewable(list, platform, i) || dueCount == MaxWaitEntries)
+            continue;
+        if (platform.waitAnyFor(platform.context, &list->handles[i], 1, 0) == 0 ||
+            Stamp(platform, entry) != entry.stamp) {
+            OnChange(list, platform, i);   // not idle after all: it fired, or is about to
+            continue;
+        }
+        due[dueCount++] = i;
+    }
+    for (std::uint32_t d = 0; d < dueCount; ++d)
+        CloseEntryWatch(list, platform, due[d]);
+    for (std::uint32_t d = 0; d < dueCount; ++d) {
+        std::uint32_t i = due[d];
+        list->handles[i] = platform.openWatch(platform.context, list->entries[i].folder);
+        if (!list->handles[i] || Stamp(platform, list->entries[i]) != list->entries[i].stamp)
+            OnChange(list, platform, i);   // gone, or changed while it was not watched
+    }
+}
+
+constexpr std::uint32_t NoTimeout = 0xFFFFFFFFu;
+
+// Milliseconds until the next pending post or renewal round, or NoTimeout.
+std::uint32_t NextTimeout(const WaitList* list, const MonitorPlatform& platform, std::uint32_t now,
+                          std::uint32_t nextRound)
+{
+    std::uint32_t timeout = NoTimeout;
+    auto consider = [&](std::uint32_t at) {
+        std::uint32_t left = Before(at, now) ? at - now : 0;
+        if (left < timeout)
+            timeout = left;
+    };
+    bool renewals = false;
+    for (std::uint32_t i = 1; i < list->count; ++i) {
+        if (list->entries[i].pending)
+            consider(list->entries[i].quietUntil);
+        renewals = renewals || Renewable(list, platform, i);
+    }
+    if (renewals)
+        consider(nextRound);
+    return timeout;
+}
+
+// The handles to wait on and their count. When every entry has a handle: the list's own array,
+// *direct set, the result of the wait being the entry. Otherwise the request event and the
+// entries that have one, in order, entryOf giving their entry numbers; 0 when more than one
+// wait can take (as the platform would refuse them).
+std::uint32_t GatherHandles(const WaitList* list, MonitorHandle* gathered, std::uint32_t* entryOf,
+                            const MonitorHandle** waitOn, bool* direct)
+{
+    std::uint32_t armed = 0;
+    for (std::uint32_t i = 0; i < list->count; ++i) {
+        if (!list->handles[i])
+            continue;
+        if (armed < MaxWaitEntries) {
+            gathered[armed] = list->handles[i];
+            entryOf[armed] = i;
+        }
+        ++armed;
+    }
+    *direct = armed == list->count;
+    *waitOn = *direct ? list->handles : gathered;
+    return *direct || armed <= MaxWaitEntries ? armed : 0;
+}
+
+bool SendRequest(MonitorGroup* group, const MonitorPlatform& platform, const Request& request, bool stop)
+{
+    group->requestWindow = request.window;
+    group->requestHandle = request.watch;
+    group->requestStop = stop ? 1 : 0;
+    group->requestKind = request.kind;
+    group->requestFolder = request.folder;
+    group->requestPauseMs = request.pauseMs;
+    group->requestPending = request.pending ? 1 : 0;
+    platform.resetEvent(platform.context, group->acknowledgeEvent);
+    platform.setEvent(platform.context, group->requestEvent);
+    if (platform.waitOne(platform.context, group->acknowledgeEvent, AcknowledgeTimeout))
+        return true;
+    SetMonitorFailed(group->failed);
+    return false;
 }
 
 }  // namespace
@@ -61,9 +281,11 @@ bool StartWaitList(WaitList* list, const MonitorPlatform& platform, MonitorHandl
     *list = WaitList{};
     list->handles = static_cast<MonitorHandle*>(platform.allocate(sizeof(MonitorHandle) * WaitListStep));
     list->windows = static_cast<MonitorWindow*>(platform.allocate(sizeof(MonitorWindow) * WaitListStep));
-    if (!list->handles || !list->windows) {
+    list->entries = static_cast<WatchEntry*>(platform.allocate(sizeof(WatchEntry) * WaitListStep));
+    if (!list->handles || !list->windows || !list->entries) {
         platform.release(list->handles);
         platform.release(list->windows);
+        platform.release(list->entries);
         *list = WaitList{};
         return false;
     }
@@ -76,9 +298,10 @@ bool StartWaitList(WaitList* list, const MonitorPlatform& platform, MonitorHandl
 void ReleaseWaitList(WaitList* list, const MonitorPlatform& platform)
 {
     for (std::uint32_t i = 1; i < list->count; ++i)
-        platform.closeWatch(platform.context, list->handles[i]);
+        CloseEntryWatch(list, platform, i);
     platform.release(list->handles);
     platform.release(list->windows);
+    platform.release(list->entries);
     *list = WaitList{};
 }
 
@@ -87,7 +310,7 @@ WaitListChange ApplyWatchRequest(WaitList* list, const MonitorPlatform& platform
 {
     std::int32_t found = FindWaitEntry(list, window);
     if (found > 0) {
-        platform.closeWatch(platform.context, list->handles[found]);
+        CloseEntryWatch(list, platform, static_cast<std::uint32_t>(found));
         if (watch) {
             list->handles[found] = watch;
             return WaitListChange::Replaced;
@@ -111,9 +334,11 @@ void RemoveWaitEntry(WaitList* list, std::uint32_t index)
     std::uint32_t after = list->count - index - 1;
     std::memmove(list->handles + index, list->handles + index + 1, sizeof(MonitorHandle) * after);
     std::memmove(list->windows + index, list->windows + index + 1, sizeof(MonitorWindow) * after);
+    std::memmove(list->entries + index, list->entries + index + 1, sizeof(WatchEntry) * after);
     --list->count;
     list->handles[list->count] = 0;
     list->windows[list->count] = 0;
+    list->entries[list->count] = WatchEntry{};
 }
 
 // A single aligned 32-bit flag written by both sides; it only ever goes from 0 to 1.
@@ -130,38 +355,65 @@ void SetMonitorFailed(std::int32_t* failed)
 bool SendMonitorRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window,
                         MonitorHandle watch, bool stop)
 {
-    group->requestWindow = window;
-    group->requestHandle = watch;
-    group->requestStop = stop ? 1 : 0;
-    platform.resetEvent(platform.context, group->acknowledgeEvent);
-    platform.setEvent(platform.context, group->requestEvent);
-    if (platform.waitOne(platform.context, group->acknowledgeEvent, AcknowledgeTimeout))
-        return true;
-    SetMonitorFailed(group->failed);
-    return false;
+    return SendRequest(group, platform, Request{MonitorRequestKind::Watch, window, watch, nullptr, 0, false}, stop);
+}
+
+bool SendWatchOnceRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window,
+                          MonitorHandle watch, const char* folder)
+{
+    return SendRequest(group, platform, Request{MonitorRequestKind::WatchOnce, window, watch, folder, 0, false},
+                       false);
+}
+
+bool SendPauseRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window,
+                      std::uint32_t milliseconds, bool pending)
+{
+    return SendRequest(group, platform, Request{MonitorRequestKind::Pause, window, 0, nullptr, milliseconds, pending},
+                       false);
 }
 
 void RunMonitorLoop(MonitorGroup* group, const MonitorPlatform& platform)
 {
     WaitList* list = &group->waitList;
+    MonitorHandle gathered[MaxWaitEntries];
+    std::uint32_t entryOf[MaxWaitEntries];
+    std::uint32_t nextRound = Now(platform) + RenewInterval;
     for (;;) {
         bool serving = list->handles && !MonitorFailed(group->failed);
-        const MonitorHandle* handles = serving ? list->handles : &group->requestEvent;
-        std::uint32_t count = serving ? list->count : 1;
-        std::uint32_t result = platform.waitAny(platform.context, handles, count);
+        bool timed = serving && Timed(platform);
+        if (timed) {
+            // Here rather than on a time-out only, which a stream of signals could starve.
+            PostDueChanges(list, platform);
+            if (!Before(nextRound, Now(platform))) {
+                RenewIdleWatches(list, platform);
+                nextRound = Now(platform) + RenewInterval;
+            }
+        }
+        const MonitorHandle* handles = &group->requestEvent;
+        std::uint32_t count = 1;
+        bool direct = true;
+        if (serving)
+            count = GatherHandles(list, gathered, entryOf, &handles, &direct);
+        std::uint32_t timeout = timed ? NextTimeout(list, platform, Now(platform), nextRound) : NoTimeout;
+        std::uint32_t result = WaitFailedResult;
+        if (count)
+            result = timeout == NoTimeout ? platform.waitAny(platform.context, handles, count)
+                                          : platform.waitAnyFor(platform.context, handles, count, timeout);
         if (result == WaitFailedResult) {
             SetMonitorFailed(group->failed);
             if (!serving)
                 return;   // not even the request event can be waited on
             continue;
         }
-        if (result >= count)
+        if (result == WaitTimeoutResult || result >= count)
             continue;
         if (result == 0) {
             if (group->requestStop)
                 return;
+            Request request{group->requestKind,   group->requestWindow,  group->requestHandle,
+                            group->requestFolder, group->requestPauseMs, group->requestPending != 0};
             if (serving)
-                ApplyWatchRequest(list, platform, group->requestWindow, group->requestHandle);
+                ApplyRequest(list, platform, request);
             else if (group->requestHandle)
                 platform.closeWatch(platform.context, group->requestHandle);
             platform.resetEvent(platform.context, group->requestEvent);
@@ -170,9 +422,7 @@ void RunMonitorLoop(MonitorGroup* group, const MonitorPlatform& platform)
         }
         if (MonitorFailed(group->failed))
             continue;   // out of service: no list refreshes by itself any more
-        platform.postChanged(platform.context, list->windows[result]);
-        if (!platform.rearmWatch(platform.context, list->handles[result]))
-            RemoveWaitEntry(list, result);
+        OnChange(list, platform, direct ? result : entryOf[result]);
     }
 }
 

@@ -1,11 +1,13 @@
 // The folder-change monitor's request protocol, free of the platform: the wait list of one
-// monitor thread, the hand-over of a watch request between the user-interface thread and that
-// thread, and the roster that spreads watched lists over several threads (one wait takes at
-// most 64 handles). Handles and windows are opaque integers; waiting, signalling and the change
-// handles come through MonitorPlatform, so that tests run the protocol with fake events.
+// monitor thread, the hand-over of a request between the user-interface thread and that
+// thread, the pacing of change posts and the renewal of idle watches, and the roster that
+// spreads watched lists over several threads (one wait takes at most 64 handles). Handles and
+// windows are opaque integers; waiting, signalling, the clock and the change handles come
+// through MonitorPlatform, so that tests run the protocol with fake events and a fake clock.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "filelist/FileListTypes.h"
 
 using MonitorHandle = std::uintptr_t;   // an event or change-notification handle; 0 = none
 using MonitorWindow = std::uintptr_t;
@@ -16,6 +18,17 @@ constexpr std::uint32_t WatchesPerGroup = MaxWaitEntries - 1;  // entry 0 is the
 constexpr std::uint32_t AcknowledgeTimeout = 5000;             // milliseconds
 constexpr std::uint32_t WaitFailedResult = 0xFFFFFFFFu;
 constexpr std::uint32_t WaitOtherResult = 0xFFFFFFFEu;         // abandoned waits and the rest
+constexpr std::uint32_t WaitTimeoutResult = 0xFFFFFFFDu;
+constexpr std::uint32_t RenewInterval = 1000;     // ms between two renewals of the idle watches
+constexpr std::uint32_t MinRefreshPause = 250;    // ms
+constexpr std::uint32_t RefreshPauseFactor = 4;   // the pause after a refresh, in refresh times
+
+// How long a list stays unposted after a refresh that took refreshMs: the refreshes of a
+// continuing stream of changes then take at most a fifth of the user-interface thread.
+constexpr std::uint32_t RefreshPause(std::uint32_t refreshMs)
+{
+    return refreshMs > MinRefreshPause / RefreshPauseFactor ? refreshMs * RefreshPauseFactor : MinRefreshPause;
+}
 
 struct MonitorPlatform {
     void* (*allocate)(std::size_t size);   // zero-filled block or nullptr
@@ -29,15 +42,38 @@ struct MonitorPlatform {
     bool (*rearmWatch)(void* context, MonitorHandle watch);
     void (*postChanged)(void* context, MonitorWindow window);   // to the list's parent
     void* context;
+    // Timing, optional: without now and waitAnyFor every change is posted at once and no
+    // watch is renewed.
+    std::uint32_t (*now)(void* context);   // milliseconds; wraps
+    // As waitAny, or WaitTimeoutResult after that many milliseconds.
+    std::uint32_t (*waitAnyFor)(void* context, const MonitorHandle* handles, std::uint32_t count,
+                                std::uint32_t milliseconds);
+    // Renewal, optional: a new watch of the folder (0 when it cannot be opened, for example
+    // because the folder is gone), and the folder's last-write stamp (0 when unknown).
+    MonitorHandle (*openWatch)(void* context, const char* folder);
+    std::uint64_t (*folderStamp)(void* context, const char* folder);
+};
+
+// What the thread keeps of one watched list besides its handle and window.
+struct WatchEntry {
+    char folder[PathBufferSize];   // for renewals; empty: never renewed
+    std::uint64_t stamp;           // the folder's stamp when the watch began
+    std::uint32_t quietUntil;      // while paused: no post before this time
+    bool paused;
+    bool pending;                  // a change waits for the pause to end
+    bool oneShot;                  // the handle is closed at its first change
+    bool active;                   // a change or a new handle since the last renewal round
 };
 
 // Owned by one monitor thread. Entry 0 of handles is the request event; entries 1 and up are
-// the watched folders' handles, windows[i] the list that handle i watches.
+// the watched folders' handles, windows[i] the list that handle i watches and entries[i] the
+// rest. A one-shot watch that has fired keeps its entry with handle 0 until it is watched anew.
 struct WaitList {
     MonitorHandle* handles;
     MonitorWindow* windows;
     std::uint32_t count;      // entries in use, the request event included
     std::uint32_t capacity;   // grows by WaitListStep
+    WatchEntry* entries;
 };
 
 enum class WaitListChange { Replaced, Removed, Added, Unchanged, NoMemory };
@@ -50,9 +86,16 @@ WaitListChange ApplyWatchRequest(WaitList* list, const MonitorPlatform& platform
                                  MonitorHandle watch);
 void RemoveWaitEntry(WaitList* list, std::uint32_t index);   // later entries move down; no close
 
-// The request block of one monitor thread. requestWindow, requestHandle and requestStop are
-// written by a requester holding monitorLock before it sets requestEvent, and read by the
-// thread before it sets acknowledgeEvent.
+enum class MonitorRequestKind : std::int32_t {
+    Watch,     // requestHandle watches the window's folder continuously; 0 = stop watching it
+    WatchOnce, // the same, closed at the first change (the list's refill watches anew), renewed
+               // while idle; with no handle: open the folder watched before again, if any
+    Pause,     // the window was refreshed: no post for it during requestPauseMs
+};
+
+// The request block of one monitor thread. The request fields are written by a requester
+// holding monitorLock before it sets requestEvent, and read by the thread before it sets
+// acknowledgeEvent.
 struct MonitorGroup {
     MonitorHandle requestEvent;       // manual reset
     MonitorHandle acknowledgeEvent;   // manual reset
@@ -61,6 +104,10 @@ struct MonitorGroup {
     std::int32_t requestStop;
     std::int32_t* failed;             // the module-wide monitorFailed, shared by all groups
     WaitList waitList;
+    MonitorRequestKind requestKind;
+    const char* requestFolder;        // WatchOnce: the folder, read before the acknowledgement
+    std::uint32_t requestPauseMs;     // Pause
+    std::int32_t requestPending;      // Pause: a change for the window was taken off the queue
 };
 
 std::int32_t MonitorFailed(const std::int32_t* failed);
@@ -69,6 +116,10 @@ void SetMonitorFailed(std::int32_t* failed);
 // Requesting side. True when the thread took the request within AcknowledgeTimeout.
 bool SendMonitorRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window,
                         MonitorHandle watch, bool stop);
+bool SendWatchOnceRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window,
+                          MonitorHandle watch, const char* folder);
+bool SendPauseRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window,
+                      std::uint32_t milliseconds, bool pending);
 // Thread side: serves requests and changes until a stop request, which it leaves unacknowledged
 // for the caller. Once the monitor has failed it watches nothing and only takes requests (closing
 // their handles) so that the stop request still gets through.

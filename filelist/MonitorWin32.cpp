@@ -1,6 +1,8 @@
 // The folder-change monitor's threads and the requesting side. Requests come from the
 // user-interface thread under monitorLock; each monitor thread owns its wait list and reaches
-// the lists only by posting FolderChangedMessage.
+// the lists only by posting FolderChangedMessage. A list's watch is closed at its first change
+// and opened anew by the refill, so the monitor holds no folder while a refill is due; the
+// pacing of the posts and the renewal of idle watches are MonitorProtocol's.
 //
 // Ending a thread safely, even at process detach under the loader lock: a stop request is
 // acknowledged by the thread with SignalObjectAndWait, which sets the acknowledgement and parks
@@ -47,6 +49,32 @@ std::uint32_t WaitAny(void*, const MonitorHandle* handles, std::uint32_t count)
     return WaitOtherResult;
 }
 
+std::uint32_t WaitAnyFor(void*, const MonitorHandle* handles, std::uint32_t count, std::uint32_t milliseconds)
+{
+    DWORD result = WaitForMultipleObjects(count, reinterpret_cast<const HANDLE*>(handles), FALSE, milliseconds);
+    if (result == WAIT_TIMEOUT)
+        return WaitTimeoutResult;
+    if (result == WAIT_FAILED)
+        return WaitFailedResult;
+    if (result - WAIT_OBJECT_0 < count)
+        return result - WAIT_OBJECT_0;
+    return WaitOtherResult;
+}
+
+MonitorHandle OpenWatch(void*, const char* folder)
+{
+    HANDLE watch = FindFirstChangeNotificationA(folder, FALSE, WatchedChanges);
+    return watch == INVALID_HANDLE_VALUE ? 0 : reinterpret_cast<MonitorHandle>(watch);
+}
+
+std::uint64_t FolderStamp(void*, const char* folder)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(folder, GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
 bool WaitOne(void*, MonitorHandle event, std::uint32_t milliseconds)
 {
     return WaitForSingleObject(AsHandle(event), milliseconds) == WAIT_OBJECT_0;
@@ -69,6 +97,10 @@ const MonitorPlatform platform = {
     [](void*, MonitorHandle h) { return FindNextChangeNotification(AsHandle(h)) != FALSE; },
     PostChanged,
     nullptr,
+    [](void*) -> std::uint32_t { return GetTickCount(); },
+    WaitAnyFor,
+    OpenWatch,
+    FolderStamp,
 };
 
 void CloseEvents(MonitorGroup* group)
@@ -151,13 +183,19 @@ void StopThread(MonitorThread* t, bool ask)
     ModuleFree(t);
 }
 
-// Sends a request to the thread that holds (or is to hold) the list; ends that thread forcibly
-// when it does not take the request in time. Under monitorLock.
-void SendRequest(MonitorThread* t, HWND list, HANDLE watch)
+// After a request to the thread that holds (or is to hold) a list: a thread that did not take
+// it in time is ended forcibly. Under monitorLock.
+void CheckAcknowledged(MonitorThread* t, bool acknowledged)
 {
-    if (!SendMonitorRequest(&t->group, platform, reinterpret_cast<MonitorWindow>(list),
-                            reinterpret_cast<MonitorHandle>(watch), false))
+    if (!acknowledged)
         EndForcibly(t);
+}
+
+// The thread that watches the list, or nullptr. Under monitorLock.
+MonitorThread* WatchingThread(HWND list)
+{
+    std::int32_t index = RosterGroupOf(&roster, reinterpret_cast<MonitorWindow>(list));
+    return index >= 0 && !MonitorFailed(&monitorFailed) ? threads[index] : nullptr;
 }
 
 }  // namespace
@@ -194,13 +232,17 @@ void WatchFolder(HWND list, const char* folder)
 {
     if (!list || !folder || !monitorStarted || MonitorFailed(&monitorFailed))
         return;
+    MonitorWindow window = reinterpret_cast<MonitorWindow>(list);
     ChangeHandle watch(FindFirstChangeNotificationA(folder, FALSE, WatchedChanges));
-    if (!watch.IsValid())
-        return;   // no request: the list's earlier watch stays in force
     LockGuard guard = monitorLock.Lock();
     if (MonitorFailed(&monitorFailed))
         return;
-    MonitorWindow window = reinterpret_cast<MonitorWindow>(list);
+    if (!watch.IsValid()) {
+        // The earlier watch stays in force; one closed by a change is opened again.
+        if (MonitorThread* t = WatchingThread(list))
+            CheckAcknowledged(t, SendWatchOnceRequest(&t->group, platform, window, 0, nullptr));
+        return;
+    }
     std::int32_t known = RosterGroupOf(&roster, window);
     std::uint32_t index = known >= 0 ? static_cast<std::uint32_t>(known) : RosterChooseGroup(&roster, threadCount);
     if (index == threadCount) {
@@ -214,7 +256,9 @@ void WatchFolder(HWND list, const char* folder)
     }
     if (!RosterAdd(&roster, platform, window, index))
         return;
-    SendRequest(threads[index], list, watch.Release());
+    MonitorThread* t = threads[index];
+    CheckAcknowledged(t, SendWatchOnceRequest(&t->group, platform, window,
+                                              reinterpret_cast<MonitorHandle>(watch.Release()), folder));
 }
 
 void UnwatchFolder(HWND list)
@@ -222,12 +266,22 @@ void UnwatchFolder(HWND list)
     if (!list || !monitorStarted || MonitorFailed(&monitorFailed))
         return;
     LockGuard guard = monitorLock.Lock();
-    MonitorWindow window = reinterpret_cast<MonitorWindow>(list);
-    std::int32_t index = RosterGroupOf(&roster, window);
-    if (index < 0 || MonitorFailed(&monitorFailed))
+    MonitorThread* t = WatchingThread(list);
+    if (!t)
         return;   // not watched: nothing to tell a thread
+    MonitorWindow window = reinterpret_cast<MonitorWindow>(list);
     RosterRemove(&roster, window);
-    SendRequest(threads[index], list, nullptr);
+    CheckAcknowledged(t, SendMonitorRequest(&t->group, platform, window, 0, false));
+}
+
+void PauseChanges(HWND list, std::uint32_t milliseconds, bool pending)
+{
+    if (!list || !monitorStarted || MonitorFailed(&monitorFailed))
+        return;
+    LockGuard guard = monitorLock.Lock();
+    if (MonitorThread* t = WatchingThread(list))
+        CheckAcknowledged(t, SendPauseRequest(&t->group, platform, reinterpret_cast<MonitorWindow>(list),
+                                              milliseconds, pending));
 }
 
 void StopMonitor()

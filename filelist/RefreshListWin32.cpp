@@ -1,6 +1,8 @@
 // The refresh after a change on disk: one fill for all the change messages of a list that are
-// queued, and the user's selection, focus and top row kept by name across it. Every other fill
-// starts with nothing selected. UI thread only.
+// queued, and the user's selection, focus and top row kept by name across it; then the list
+// asks the monitor for a pause of a few refresh times, so that a continuing stream of changes
+// leaves the thread mostly free and its message queue empty between refreshes. Every other
+// fill starts with nothing selected. UI thread only.
 #include "filelist/RefreshListWin32.h"
 #include <cstring>
 #include <commctrl.h>
@@ -9,6 +11,7 @@
 #include "filelist/FillListWin32.h"
 #include "filelist/ListViewStateWin32.h"
 #include "filelist/FileListWin32.h"
+#include "filelist/MonitorProtocol.h"
 #include "filelist/MonitorWin32.h"
 #include "filelist/NameSet.h"
 #include "filelist/NavigationWin32.h"
@@ -70,23 +73,39 @@ void Restore(HWND list, const ListingRows& rows, const KeptView& kept)
 }
 
 // Takes this list's change messages off the parent's queue; other lists' messages go back.
-void DropQueuedChanges(HWND parent, HWND list)
+// True when one of the list's was there.
+bool DropQueuedChanges(HWND parent, HWND list)
 {
     MSG foreign[MaxForeignMessages];
     int foreignCount = 0;
+    bool dropped = false;
     MSG message;
     while (foreignCount < MaxForeignMessages &&
-           PeekMessageA(&message, parent, FolderChangedMessage, FolderChangedMessage, PM_REMOVE | PM_NOYIELD))
+           PeekMessageA(&message, parent, FolderChangedMessage, FolderChangedMessage, PM_REMOVE | PM_NOYIELD)) {
         if (reinterpret_cast<HWND>(message.lParam) != list)
             foreign[foreignCount++] = message;
+        else
+            dropped = true;
+    }
     for (int i = 0; i < foreignCount; ++i)
         PostMessageA(parent, FolderChangedMessage, foreign[i].wParam, foreign[i].lParam);
+    return dropped;
+}
+
+std::uint32_t MillisecondsSince(const LARGE_INTEGER& start)
+{
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<std::uint32_t>((now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart);
 }
 
 }  // namespace
 
 void RefreshAfterChange(ControlSlot* slot, HWND parent)
 {
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
     ControlRecord* record = RecordOf(slot);
     HWND list = ListWindowOf(slot);
     if (parent)
@@ -97,6 +116,12 @@ void RefreshAfterChange(ControlSlot* slot, HWND parent)
     std::memcpy(folder, record->folder, sizeof folder);
     folder[PathBufferSize - 1] = 0;
     FillList(slot, folder);
-    if (!kept.Empty() && RecordOf(slot) == record)
+    if (RecordOf(slot) != record)
+        return;   // the list went away meanwhile
+    if (!kept.Empty())
         Restore(list, *record->rows, kept);
+    UpdateWindow(list);   // the repaint is part of what a refresh costs
+    // A change that came during the fill is owed after the pause, not at once.
+    bool pending = parent && DropQueuedChanges(parent, list);
+    PauseChanges(list, RefreshPause(MillisecondsSince(start)), pending);
 }
