@@ -10,13 +10,20 @@ struct FlagKey {
 
 // In the order the keys are read (metamethods of the table see this order).
 constexpr FlagKey flagKeys[] = {
-    {"BorderLess", BorderLess},         {"AlwaysShowSelection", AlwaysShowSelection},
-    {"MultiSelect", MultiSelect},       {"GridLines", GridLines},
-    {"HeaderDragDrop", HeaderDragDrop}, {"FullRowSelect", FullRowSelect},
-    {"NoFiles", NoFiles},               {"NoFolders", NoFolders},
-    {"NoParentFolder", NoParentFolder}, {"NoDirectoryChange", NoDirectoryChange},
-    {"NoDriveRequester", NoDriveRequester}, {"NoSort", NoSort},
-    {"NoMyDocuments", NoMyDocuments},   {"AutoSort", AutoSort},
+    {"BorderLess", BorderLess},
+    {"AlwaysShowSelection", AlwaysShowSelection},
+    {"MultiSelect", MultiSelect},
+    {"GridLines", GridLines},
+    {"HeaderDragDrop", HeaderDragDrop},
+    {"FullRowSelect", FullRowSelect},
+    {"NoFiles", NoFiles},
+    {"NoFolders", NoFolders},
+    {"NoParentFolder", NoParentFolder},
+    {"NoDirectoryChange", NoDirectoryChange},
+    {"NoDriveRequester", NoDriveRequester},
+    {"NoSort", NoSort},
+    {"NoMyDocuments", NoMyDocuments},
+    {"AutoSort", AutoSort},
 };
 }
 

@@ -36,14 +36,23 @@ std::int32_t OpenTextSetter(lua_State* L, const char** text)
     return ListOrReport(L, objectName);
 }
 
-bool IsFileState(std::int32_t state) { return state == ItemStateFile || state == (ItemStateFile | ItemStateSelected); }
+bool IsFileState(std::int32_t state)
+{
+    return state == ItemStateFile || state == (ItemStateFile | ItemStateSelected);
+}
 bool IsFolderState(std::int32_t state)
 {
     return state == ItemStateFolder || state == (ItemStateFolder | ItemStateSelected);
 }
-bool IsSelectedState(std::int32_t state) { return state == 5 || state == 6; }
+bool IsSelectedState(std::int32_t state)
+{
+    return state == 5 || state == 6;
+}
 
-const char* TypeName(std::int32_t state) { return IsFileState(state) ? "File" : IsFolderState(state) ? "Folder" : ""; }
+const char* TypeName(std::int32_t state)
+{
+    return IsFileState(state) ? "File" : IsFolderState(state) ? "Folder" : "";
+}
 
 // t[key] = value for the table at index -2 (after pushing the value).
 void SetArrayNumber(lua_State* L, int key, lua_Number value)

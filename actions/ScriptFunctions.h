@@ -15,4 +15,3 @@ int Tovelgrid_SetDisplay(lua_State* L) noexcept;
 int Tovelgrid_SetCallback(lua_State* L) noexcept;
 int Tovelgrid_SetDropFiles(lua_State* L) noexcept;
 }
-

@@ -161,7 +161,8 @@ void AppendTo(const char* path)
 void MakeAndDelete(const char* folder, int index)
 {
     char path[MAX_PATH];
-    if (std::snprintf(path, sizeof path, "%schurn%02d.tmp", folder, index % ChurnNames) >= static_cast<int>(sizeof path))
+    if (std::snprintf(path, sizeof path, "%schurn%02d.tmp", folder, index % ChurnNames) >=
+        static_cast<int>(sizeof path))
         return;
     HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE)
@@ -250,7 +251,7 @@ const luaL_Reg benchFunctions[] = {
     {nullptr, nullptr},
 };
 
-}  // namespace
+}   // namespace
 
 extern "C" __declspec(dllexport) int luaopen_bench(lua_State* L)
 {

@@ -7,7 +7,10 @@
 #include "winlib/ControlSlot.h"
 
 // 0 is never an instance's control number; any other number must still be registered.
-inline bool IsLiveControl(std::int32_t number) { return number != 0 && ControlExists(number) != 0; }
+inline bool IsLiveControl(std::int32_t number)
+{
+    return number != 0 && ControlExists(number) != 0;
+}
 
 // The instance's file list control, or 0 when there is none (or it is gone).
 inline std::int32_t LiveListControl(const char* objectName)

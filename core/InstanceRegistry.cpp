@@ -94,7 +94,10 @@ bool RemoveInstance(std::int32_t listControl)
     return true;
 }
 
-const InstanceRecord* FirstInstance() { return first; }
+const InstanceRecord* FirstInstance()
+{
+    return first;
+}
 
 void ReleaseInstances()
 {

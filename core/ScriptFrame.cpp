@@ -100,20 +100,26 @@ bool CheckBooleanArg(lua_State* L, int index)
     RaiseScriptError(L, message);
 }
 
-lua_Number ReadNumberArg(lua_State* L, int index) { return lua_tonumber(L, index); }
+lua_Number ReadNumberArg(lua_State* L, int index)
+{
+    return lua_tonumber(L, index);
+}
 
 bool FormatErrorText(lua_State* L, const char* message)
 {
     if (!FetchHostService(L, "Debug", "GetSyntaxErrorString"))
         return false;
     lua_pushstring(L, message);
-    lua_call(L, 1, 1);   // unprotected: an error inside the service reaches the script
+    lua_call(L, 1, 1);                               // unprotected: an error inside the service reaches the script
     StoreErrorText(lua_tolstring(L, -1, nullptr));   // nil and other values give ""
     lua_settop(L, -2);
     return true;
 }
 
-const char* ErrorText() { return errorText; }
+const char* ErrorText()
+{
+    return errorText;
+}
 
 void RaiseScriptError(lua_State* L, const char* message)
 {

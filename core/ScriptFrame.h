@@ -8,9 +8,9 @@ constexpr int ObjectNotFoundError = 456882;
 
 void ResetHostLastError(lua_State* L);
 void SetHostLastError(lua_State* L, int code);
-void CheckArgCount(lua_State* L, int count);            // raises "<n> arguments required."
-const char* CheckStringArg(lua_State* L, int index);    // raises "Argument <i> must be a string."
-bool CheckBooleanArg(lua_State* L, int index);          // raises "Argument <i> must be a boolean."
+void CheckArgCount(lua_State* L, int count);           // raises "<n> arguments required."
+const char* CheckStringArg(lua_State* L, int index);   // raises "Argument <i> must be a string."
+bool CheckBooleanArg(lua_State* L, int index);         // raises "Argument <i> must be a boolean."
 lua_Number ReadNumberArg(lua_State* L, int index);
 [[noreturn]] void RaiseScriptError(lua_State* L, const char* message);
 

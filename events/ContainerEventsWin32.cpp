@@ -20,11 +20,15 @@
 #include "winlib/SubclassWin32.h"
 #include <commctrl.h>
 
-static_assert(ClickCode == static_cast<std::int32_t>(NM_CLICK) && DoubleClickCode == static_cast<std::int32_t>(NM_DBLCLK) &&
-              ReturnCode == static_cast<std::int32_t>(NM_RETURN) && RightClickCode == static_cast<std::int32_t>(NM_RCLICK) &&
-              RightDoubleClickCode == static_cast<std::int32_t>(NM_RDBLCLK) &&
-              SetFocusCode == static_cast<std::int32_t>(NM_SETFOCUS) && KillFocusCode == static_cast<std::int32_t>(NM_KILLFOCUS) &&
-              ColumnClickCode == static_cast<std::int32_t>(LVN_COLUMNCLICK) && KeyDownCode == static_cast<std::int32_t>(LVN_KEYDOWN),
+static_assert(ClickCode == static_cast<std::int32_t>(NM_CLICK) &&
+                  DoubleClickCode == static_cast<std::int32_t>(NM_DBLCLK) &&
+                  ReturnCode == static_cast<std::int32_t>(NM_RETURN) &&
+                  RightClickCode == static_cast<std::int32_t>(NM_RCLICK) &&
+                  RightDoubleClickCode == static_cast<std::int32_t>(NM_RDBLCLK) &&
+                  SetFocusCode == static_cast<std::int32_t>(NM_SETFOCUS) &&
+                  KillFocusCode == static_cast<std::int32_t>(NM_KILLFOCUS) &&
+                  ColumnClickCode == static_cast<std::int32_t>(LVN_COLUMNCLICK) &&
+                  KeyDownCode == static_cast<std::int32_t>(LVN_KEYDOWN),
               "the event table's notification codes are the platform's");
 
 namespace {
@@ -43,7 +47,10 @@ LRESULT CallPrevious(WNDPROC previous, HWND window, UINT message, WPARAM wParam,
     return CallPreviousProcedure(previous, ContainerEventProc, window, message, wParam, lParam);
 }
 
-lua_State* InstanceState(HWND window) { return static_cast<lua_State*>(GetPropA(window, LuaStateProperty)); }
+lua_State* InstanceState(HWND window)
+{
+    return static_cast<lua_State*>(GetPropA(window, LuaStateProperty));
+}
 
 std::int32_t NumberProperty(HWND window, const char* name)
 {

@@ -40,7 +40,10 @@ char* AppendDroppedFile(std::size_t length)
     return entry;
 }
 
-std::size_t DroppedFileCount() { return count; }
+std::size_t DroppedFileCount()
+{
+    return count;
+}
 
 const char* NextDroppedFile()
 {

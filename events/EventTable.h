@@ -17,15 +17,15 @@ struct ScriptEvent {
 };
 
 // The notification codes of the table (the platform's values; checked in ContainerEventsWin32).
-constexpr std::int32_t ClickCode = -2;           // NM_CLICK
-constexpr std::int32_t DoubleClickCode = -3;     // NM_DBLCLK
-constexpr std::int32_t ReturnCode = -4;          // NM_RETURN
-constexpr std::int32_t RightClickCode = -5;      // NM_RCLICK: the list's own or its header's
+constexpr std::int32_t ClickCode = -2;              // NM_CLICK
+constexpr std::int32_t DoubleClickCode = -3;        // NM_DBLCLK
+constexpr std::int32_t ReturnCode = -4;             // NM_RETURN
+constexpr std::int32_t RightClickCode = -5;         // NM_RCLICK: the list's own or its header's
 constexpr std::int32_t RightDoubleClickCode = -6;   // NM_RDBLCLK
-constexpr std::int32_t SetFocusCode = -7;        // NM_SETFOCUS
-constexpr std::int32_t KillFocusCode = -8;       // NM_KILLFOCUS
-constexpr std::int32_t ColumnClickCode = -108;   // LVN_COLUMNCLICK
-constexpr std::int32_t KeyDownCode = -155;       // LVN_KEYDOWN
+constexpr std::int32_t SetFocusCode = -7;           // NM_SETFOCUS
+constexpr std::int32_t KillFocusCode = -8;          // NM_KILLFOCUS
+constexpr std::int32_t ColumnClickCode = -108;      // LVN_COLUMNCLICK
+constexpr std::int32_t KeyDownCode = -155;          // LVN_KEYDOWN
 
 // fromHeader matters only for NM_RCLICK: a right-click on the column header.
 ScriptEvent EventForNotification(std::int32_t code, bool fromHeader);

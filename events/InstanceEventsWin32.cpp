@@ -27,8 +27,8 @@ void RemoveEarlierInstance(HWND host)
 }
 }
 
-void AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* eventThread, char* nameCopy,
-                          std::int32_t list, std::int32_t container)
+void AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* eventThread, char* nameCopy, std::int32_t list,
+                          std::int32_t container)
 {
     if (GetPropA(host, OldHostResizeProcProperty))
         RemoveEarlierInstance(host);

@@ -9,8 +9,8 @@
 // container window (ContainerEventProc and the instance's properties). nameCopy, a module-heap
 // copy of the object name, and eventThread (NewEventThread) are the instance's from now on;
 // "lua_state" names the thread.
-void AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* eventThread, char* nameCopy,
-                          std::int32_t list, std::int32_t container);
+void AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* eventThread, char* nameCopy, std::int32_t list,
+                          std::int32_t container);
 // Before the module unloads: host windows get their own procedures back, every instance's
 // container is destroyed (which dismantles it) and the dropped-file list goes.
 void EventsShutdown();

@@ -33,8 +33,7 @@ std::string_view Trimmed(const char* text)
 }
 }
 
-void ComposeSelectedItemPath(const char* folder, std::int32_t state, const char* name, char* out,
-                             std::size_t outSize)
+void ComposeSelectedItemPath(const char* folder, std::int32_t state, const char* name, char* out, std::size_t outSize)
 {
     if (outSize == 0)
         return;

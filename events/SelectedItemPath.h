@@ -9,5 +9,4 @@ constexpr std::size_t SelectedPathSize = 2 * 260 + 2;
 // folder: the list's current folder ("" in the drive list); state: the row's item state
 // (1/5 file, 2/6 folder-like); name: the row's column-0 text. out is NUL-terminated, cut at
 // outSize - 1.
-void ComposeSelectedItemPath(const char* folder, std::int32_t state, const char* name, char* out,
-                             std::size_t outSize);
+void ComposeSelectedItemPath(const char* folder, std::int32_t state, const char* name, char* out, std::size_t outSize);

@@ -7,12 +7,13 @@
 #include "filelist/ColumnText.h"
 #include "filelist/FileListModuleWin32.h"
 
-static_assert(attributeLetters[0].mask == FILE_ATTRIBUTE_READONLY && attributeLetters[1].mask == FILE_ATTRIBUTE_HIDDEN &&
-                  attributeLetters[2].mask == FILE_ATTRIBUTE_SYSTEM && attributeLetters[3].mask == FILE_ATTRIBUTE_DIRECTORY &&
-                  attributeLetters[4].mask == FILE_ATTRIBUTE_ARCHIVE && attributeLetters[5].mask == FILE_ATTRIBUTE_NORMAL &&
-                  attributeLetters[6].mask == FILE_ATTRIBUTE_TEMPORARY && attributeLetters[7].mask == FILE_ATTRIBUTE_COMPRESSED &&
-                  attributeLetters[8].mask == FILE_ATTRIBUTE_OFFLINE && attributeLetters[9].mask == FILE_ATTRIBUTE_ENCRYPTED,
-              "the attribute letters' bits are the platform's");
+static_assert(
+    attributeLetters[0].mask == FILE_ATTRIBUTE_READONLY && attributeLetters[1].mask == FILE_ATTRIBUTE_HIDDEN &&
+        attributeLetters[2].mask == FILE_ATTRIBUTE_SYSTEM && attributeLetters[3].mask == FILE_ATTRIBUTE_DIRECTORY &&
+        attributeLetters[4].mask == FILE_ATTRIBUTE_ARCHIVE && attributeLetters[5].mask == FILE_ATTRIBUTE_NORMAL &&
+        attributeLetters[6].mask == FILE_ATTRIBUTE_TEMPORARY && attributeLetters[7].mask == FILE_ATTRIBUTE_COMPRESSED &&
+        attributeLetters[8].mask == FILE_ATTRIBUTE_OFFLINE && attributeLetters[9].mask == FILE_ATTRIBUTE_ENCRYPTED,
+    "the attribute letters' bits are the platform's");
 
 namespace {
 
@@ -43,16 +44,16 @@ bool FormatLocalTime(const FILETIME& local, char* out, std::size_t outSize)
     SYSTEMTIME fields;
     if (!FileTimeToSystemTime(&local, &fields))
         return false;
-    int dateLength = GetDateFormatA(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | DATE_SHORTDATE, &fields, nullptr,
-                                    out, static_cast<int>(outSize));
+    int dateLength = GetDateFormatA(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | DATE_SHORTDATE, &fields, nullptr, out,
+                                    static_cast<int>(outSize));
     if (dateLength <= 0)
         return false;
     std::size_t length = static_cast<std::size_t>(dateLength - 1);   // the count includes the NUL
     if (length + 2 >= outSize)
         return true;
     out[length] = ' ';
-    if (GetTimeFormatA(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | TIME_NOSECONDS, &fields, nullptr,
-                       out + length + 1, static_cast<int>(outSize - length - 1)) <= 0)
+    if (GetTimeFormatA(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE | TIME_NOSECONDS, &fields, nullptr, out + length + 1,
+                       static_cast<int>(outSize - length - 1)) <= 0)
         out[length] = 0;   // no time: the date alone
     return true;
 }
@@ -85,9 +86,12 @@ void NextDateGeneration()
         dateGeneration = 1;
 }
 
-}  // namespace
+}   // namespace
 
-void StartDateGeneration() { NextDateGeneration(); }
+void StartDateGeneration()
+{
+    NextDateGeneration();
+}
 
 std::int32_t WidestDateTextWidth(HWND list)
 {
@@ -105,7 +109,8 @@ std::int32_t WidestDateTextWidth(HWND list)
             char text[PathBufferSize];
             if (!SystemTimeToFileTime(&fields, &local) || !FormatLocalTime(local, text, sizeof text))
                 continue;
-            auto width = static_cast<std::int32_t>(SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
+            auto width =
+                static_cast<std::int32_t>(SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text)));
             if (width > widest)
                 widest = width;
         }
@@ -116,12 +121,12 @@ const char* RowCellText(const ListingRows& rows, const ListingRow& row, std::uin
                         std::size_t scratchSize)
 {
     if (!IsDateColumn(columnKind))
-        return ListingCellText(rows, row, columnKind, listModule.extensionCache.typeNamePool, scratch,
-                               scratchSize);
+        return ListingCellText(rows, row, columnKind, listModule.extensionCache.typeNamePool, scratch, scratchSize);
     if (!IsListedEntry(row))
         return "";
     std::uint64_t time = columnKind == ColumnCreated ? row.created
-                         : columnKind == ColumnModified ? row.written : row.accessed;
+        : columnKind == ColumnModified               ? row.written
+                                                     : row.accessed;
     const char* text = DateText(FileTimeOf(time));
     return text ? text : "";
 }

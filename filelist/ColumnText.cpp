@@ -10,7 +10,7 @@ std::uint64_t SizeInKilobytes(std::uint64_t size)
     return size >> 10;
 }
 
-}  // namespace
+}   // namespace
 
 int FormatSizeText(std::uint64_t size, char* out, std::size_t outSize)
 {

@@ -16,8 +16,8 @@ struct AttributeLetter {
 constexpr int AttributeLetterCount = 10;
 // The platform's attribute bits (checked in CellTextWin32).
 inline constexpr AttributeLetter attributeLetters[AttributeLetterCount] = {
-    {'R', 0x1},   {'H', 0x2},   {'S', 0x4},    {'D', 0x10},   {'A', 0x20},
-    {'N', 0x80},  {'T', 0x100}, {'C', 0x800},  {'O', 0x1000}, {'E', 0x4000},
+    {'R', 0x1},  {'H', 0x2},   {'S', 0x4},   {'D', 0x10},   {'A', 0x20},
+    {'N', 0x80}, {'T', 0x100}, {'C', 0x800}, {'O', 0x1000}, {'E', 0x4000},
 };
 
 // Whole KB: rounded up below 1 GiB, rounded down from 1 GiB on; "0 KB" for 0.

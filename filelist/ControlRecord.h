@@ -7,18 +7,18 @@
 class ListingRows;
 
 struct ControlRecord {
-    std::uintptr_t listWindow;      // HWND
+    std::uintptr_t listWindow;   // HWND
     std::uint32_t flags;
-    char folder[PathBufferSize];    // ends with a backslash; empty = the drive list
-    char pattern[PathBufferSize];   // sub-patterns separated by ';'
-    std::uintptr_t requesterWindow; // HWND of an open drive requester
+    char folder[PathBufferSize];      // ends with a backslash; empty = the drive list
+    char pattern[PathBufferSize];     // sub-patterns separated by ';'
+    std::uintptr_t requesterWindow;   // HWND of an open drive requester
     std::int32_t requestedDrive;
     std::uintptr_t requesterIcon;   // HICON
     std::int32_t columnCount;
     std::uint8_t columnKinds[MaxColumns];
-    std::int32_t sortDirection;     // 0 unsorted, 1 ascending, -1 descending
+    std::int32_t sortDirection;   // 0 unsorted, 1 ascending, -1 descending
     std::int32_t sortColumn;
-    std::int32_t lineColour;        // custom grid lines; -1 = none
-    bool quietItemChanges;          // while a sort moves the selection: no selection-change reports
-    ListingRows* rows;              // the shown rows, in display order; owned with the record
+    std::int32_t lineColour;   // custom grid lines; -1 = none
+    bool quietItemChanges;     // while a sort moves the selection: no selection-change reports
+    ListingRows* rows;         // the shown rows, in display order; owned with the record
 };

@@ -127,7 +127,7 @@ void CloseRequester(HWND dialog)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void OpenDriveRequester(ControlSlot* slot, std::int32_t drive)
 {
@@ -138,9 +138,10 @@ void OpenDriveRequester(ControlSlot* slot, std::int32_t drive)
     LPARAM parameter = reinterpret_cast<LPARAM>(record);
     HWND owner = listModule.topLevelWindow;
     HWND dialog = nullptr;
-    if (listModule.shellModule && FindResourceA(listModule.shellModule, MAKEINTRESOURCEA(ShellRequesterTemplate), RT_DIALOG))
-        dialog = CreateDialogParamA(listModule.shellModule, MAKEINTRESOURCEA(ShellRequesterTemplate), owner, DriveRequesterProc,
-                                    parameter);
+    if (listModule.shellModule &&
+        FindResourceA(listModule.shellModule, MAKEINTRESOURCEA(ShellRequesterTemplate), RT_DIALOG))
+        dialog = CreateDialogParamA(listModule.shellModule, MAKEINTRESOURCEA(ShellRequesterTemplate), owner,
+                                    DriveRequesterProc, parameter);
     if (!dialog)
         dialog = CreateOwnRequester(owner, parameter);
     if (!dialog) {

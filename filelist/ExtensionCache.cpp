@@ -8,8 +8,14 @@ namespace {
 
 constexpr std::size_t MaxTypeNameLength = 259;
 
-void* DefaultAllocate(std::size_t size) { return std::calloc(1, size); }
-void DefaultRelease(void* block) { std::free(block); }
+void* DefaultAllocate(std::size_t size)
+{
+    return std::calloc(1, size);
+}
+void DefaultRelease(void* block)
+{
+    std::free(block);
+}
 
 std::size_t BoundedLength(const char* text, std::size_t limit)
 {
@@ -19,12 +25,15 @@ std::size_t BoundedLength(const char* text, std::size_t limit)
     return length;
 }
 
-bool KeyEquals(const char* a, const char* b) { return std::memcmp(a, b, ExtensionKeySize) == 0; }
+bool KeyEquals(const char* a, const char* b)
+{
+    return std::memcmp(a, b, ExtensionKeySize) == 0;
+}
 
 bool IsPerFileKey(const char* key)
 {
-    static const char perFile[][ExtensionKeySize] = {{'E', 'X', 'E', 0}, {'I', 'C', 'O', 0},
-                                                     {'L', 'N', 'K', 0}, {'I', 'C', 'L', 0}};
+    static const char perFile[][ExtensionKeySize] = {
+        {'E', 'X', 'E', 0}, {'I', 'C', 'O', 0}, {'L', 'N', 'K', 0}, {'I', 'C', 'L', 0}};
     for (const char* candidate : perFile) {
         if (KeyEquals(key, candidate))
             return true;
@@ -44,7 +53,7 @@ void* GrowBlock(ExtensionCache* cache, void* block, std::size_t usedSize, std::s
     return grown;
 }
 
-}  // namespace
+}   // namespace
 
 bool MakeExtensionKey(const char* path, char key[ExtensionKeySize])
 {
@@ -106,8 +115,7 @@ bool FindExtension(const ExtensionCache* cache, const char key[ExtensionKeySize]
     return false;
 }
 
-bool AddExtension(ExtensionCache* cache, const char key[ExtensionKeySize], std::int32_t icon,
-                  const char* typeName)
+bool AddExtension(ExtensionCache* cache, const char key[ExtensionKeySize], std::int32_t icon, const char* typeName)
 {
     if (!cache->entries || !cache->typeNamePool)
         return false;

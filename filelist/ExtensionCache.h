@@ -21,10 +21,10 @@ struct ExtensionEntry {
 struct ExtensionCache {
     void* (*allocate)(std::size_t size);   // zero-filled block or nullptr
     void (*release)(void* block);
-    ExtensionEntry* entries;               // insertion order
+    ExtensionEntry* entries;   // insertion order
     std::uint32_t entryCount;
     std::uint32_t entryCapacity;
-    char* typeNamePool;                    // names back to back with their NULs; byte 0 reserved
+    char* typeNamePool;   // names back to back with their NULs; byte 0 reserved
     std::uint32_t poolUsed;
     std::uint32_t poolSize;
 };
@@ -41,5 +41,4 @@ bool FindExtension(const ExtensionCache* cache, const char key[ExtensionKeySize]
                    const char** typeName);
 // Appends an entry; the type name is copied (at most 259 characters). Returns false, with the
 // cache unchanged, when memory cannot be had.
-bool AddExtension(ExtensionCache* cache, const char key[ExtensionKeySize], std::int32_t icon,
-                  const char* typeName);
+bool AddExtension(ExtensionCache* cache, const char key[ExtensionKeySize], std::int32_t icon, const char* typeName);

@@ -50,7 +50,10 @@ inline ControlRecord* RecordOf(ControlSlot* slot)
     auto* control = static_cast<FileListControl*>(slot->controlRecord);
     return control ? &control->record : nullptr;
 }
-inline HWND ListWindowOf(ControlSlot* slot) { return reinterpret_cast<HWND>(slot->window); }
+inline HWND ListWindowOf(ControlSlot* slot)
+{
+    return reinterpret_cast<HWND>(slot->window);
+}
 
 // The caption of a built-in column kind, or nullptr for a custom column.
 const char* CaptionOfKind(std::uint8_t kind);

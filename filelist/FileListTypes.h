@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr std::int32_t FileListKind = 23;       // the kind number of the window library's control
+constexpr std::int32_t FileListKind = 23;      // the kind number of the window library's control
 constexpr std::int32_t PathBufferSize = 260;   // 259 characters and the NUL
 constexpr std::int32_t MaxColumns = 200;
 
@@ -44,7 +44,10 @@ enum ColumnKind : std::uint8_t {
 };
 
 // Drives are listed as kinds 0 (A) to 31.
-constexpr bool IsDriveKind(std::int32_t kind) { return kind >= 0 && kind < 32; }
+constexpr bool IsDriveKind(std::int32_t kind)
+{
+    return kind >= 0 && kind < 32;
+}
 
 constexpr std::int32_t ItemStateFile = 1;
 constexpr std::int32_t ItemStateFolder = 2;

@@ -92,8 +92,8 @@ std::uint32_t DetectCommonControls()
     if (listModule.commonControlsVersion != 0)
         return listModule.commonControlsVersion;
     if (HMODULE library = LoadLibraryA("COMCTL32.DLL")) {
-        auto getVersion = reinterpret_cast<DLLGETVERSIONPROC>(
-            reinterpret_cast<void*>(GetProcAddress(library, "DllGetVersion")));
+        auto getVersion =
+            reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(GetProcAddress(library, "DllGetVersion")));
         if (getVersion) {
             DLLVERSIONINFO info = {};
             info.cbSize = sizeof info;
@@ -195,7 +195,7 @@ void SubclassTopLevel()
     listModule.topLevelWindow = window;
 }
 
-}  // namespace
+}   // namespace
 
 const char* CaptionOfKind(std::uint8_t kind)
 {
@@ -220,9 +220,8 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
     if (flags & NoSort)
         style |= LVS_NOSORTHEADER;
     DWORD exStyle = (flags & BorderLess) ? 0 : WS_EX_CLIENTEDGE;
-    OwnedWindow window(CreateWindowExA(exStyle, WC_LISTVIEWA, "", style, x, y, width, height,
-                                       CurrentCreationParent(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)),
-                                       ModuleInstance(), nullptr));
+    OwnedWindow window(CreateWindowExA(exStyle, WC_LISTVIEWA, "", style, x, y, width, height, CurrentCreationParent(),
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), ModuleInstance(), nullptr));
     void* block = ModuleAlloc(sizeof(FileListControl));
     ControlSlot* slot = window.Get() && block ? AcquireControlSlot(number) : nullptr;
     if (!slot || slot->window) {   // no window, no memory, or the fixed number is taken

@@ -45,9 +45,9 @@ void TakeEntryData(ListingRow* row, const WIN32_FIND_DATAW& entry)
 struct FolderListing {
     const char* folder;
     std::size_t folderLength;
-    bool folders;   // list the sub-folders met by this enumeration
-    bool files;     // list the files met by this enumeration
-    NameSet* seen;  // files already listed by an earlier sub-pattern, or nullptr
+    bool folders;    // list the sub-folders met by this enumeration
+    bool files;      // list the files met by this enumeration
+    NameSet* seen;   // files already listed by an earlier sub-pattern, or nullptr
 };
 
 // An entry's name as the plugin hands it out, opens and watches it: its own name when the ANSI
@@ -190,8 +190,9 @@ void ListFolder(ListingRows& rows, const ControlRecord& record)
 {
     const char* folder = record.folder;
     if (!(record.flags & NoParentFolder)) {
-        bool toDrives = HasOneBackslash(folder) || (listModule.myDocumentsAvailable && !(record.flags & NoMyDocuments) &&
-                                                    std::strcmp(folder, listModule.myDocumentsPath) == 0);
+        bool toDrives = HasOneBackslash(folder) ||
+            (listModule.myDocumentsAvailable && !(record.flags & NoMyDocuments) &&
+             std::strcmp(folder, listModule.myDocumentsPath) == 0);
         rows.Append(toDrives ? ParentToDrives : ParentFolder, ParentGroup, listModule.folderIconIndex, ParentRowName);
     }
     bool wantFolders = !(record.flags & NoFolders);
@@ -217,7 +218,7 @@ void ListFolder(ListingRows& rows, const ControlRecord& record)
         Enumerate(rows, listing, patterns[i]);
 }
 
-}  // namespace
+}   // namespace
 
 void PrepareListing()
 {

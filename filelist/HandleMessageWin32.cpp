@@ -76,7 +76,7 @@ std::intptr_t OnNotify(ControlSlot* slot, const NMHDR* header)
     }
 }
 
-}  // namespace
+}   // namespace
 
 std::intptr_t HandleMessage(ControlSlot* slot, WindowRef parent, std::uint32_t message, std::uintptr_t,
                             std::intptr_t lParam)

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr DWORD ViewBits = LVS_TYPEMASK;  // the low two bits of the style
+constexpr DWORD ViewBits = LVS_TYPEMASK;   // the low two bits of the style
 
 LRESULT Send(ControlSlot* slot, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -60,7 +60,10 @@ void ListGetText(ControlSlot* slot, char* out, std::size_t outSize)
     CopyBounded(out, outSize, record ? record->folder : "");
 }
 
-void ListSetText(ControlSlot* slot, const char* text) { FillList(slot, text); }
+void ListSetText(ControlSlot* slot, const char* text)
+{
+    FillList(slot, text);
+}
 
 std::int32_t ListRemoveItem(ControlSlot* slot, std::int32_t row)
 {
@@ -107,7 +110,8 @@ void ListGetItemText(ControlSlot* slot, std::int32_t row, std::int32_t column, c
         CopyBounded(out, outSize, root);
     } else {
         ControlRecord* record = RecordOf(slot);
-        std::uint8_t kind = column >= 0 && column < record->columnCount ? record->columnKinds[column] : std::uint8_t{ColumnCustom};
+        std::uint8_t kind =
+            column >= 0 && column < record->columnCount ? record->columnKinds[column] : std::uint8_t{ColumnCustom};
         CopyBounded(out, outSize, RowCellText(*record->rows, *shown, kind, text, sizeof text));
     }
 }
@@ -226,7 +230,7 @@ std::int32_t ListGetColour(ControlSlot* slot, std::int32_t kind)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void FillListOperations(ControlOperations* table)
 {

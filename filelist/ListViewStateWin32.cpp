@@ -17,13 +17,25 @@ int NextListRow(HWND list, int after, UINT which)
     return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(after), which));
 }
 
-int SelectedRowCount(HWND list) { return static_cast<int>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0)); }
+int SelectedRowCount(HWND list)
+{
+    return static_cast<int>(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0));
+}
 
-int TopRow(HWND list) { return static_cast<int>(SendMessageA(list, LVM_GETTOPINDEX, 0, 0)); }
+int TopRow(HWND list)
+{
+    return static_cast<int>(SendMessageA(list, LVM_GETTOPINDEX, 0, 0));
+}
 
-void ClearSelection(HWND list) { SetRowState(list, -1, 0, LVIS_SELECTED); }
+void ClearSelection(HWND list)
+{
+    SetRowState(list, -1, 0, LVIS_SELECTED);
+}
 
-void SelectRow(HWND list, int row) { SetRowState(list, row, LVIS_SELECTED, LVIS_SELECTED); }
+void SelectRow(HWND list, int row)
+{
+    SetRowState(list, row, LVIS_SELECTED, LVIS_SELECTED);
+}
 
 void FocusRow(HWND list, int row)
 {

@@ -5,7 +5,7 @@
 
 int NextListRow(HWND list, int after, UINT which);   // LVM_GETNEXTITEM: -1 when there is none
 int SelectedRowCount(HWND list);
-int TopRow(HWND list);                                // 0 outside the report and list views
+int TopRow(HWND list);   // 0 outside the report and list views
 void ClearSelection(HWND list);
 void SelectRow(HWND list, int row);
 // The row gets the focus and the selection mark.

@@ -28,7 +28,7 @@ int CompareDriveKeys(const SortKey* a, const SortKey* b, std::int32_t direction)
     return CompareDriveOrder(a->kind, b->kind, direction);
 }
 
-}  // namespace
+}   // namespace
 
 ListingRows::~ListingRows()
 {

@@ -19,15 +19,15 @@ constexpr std::uint32_t TypeInNamePool = 0x80000000u;
 
 struct ListingRow {
     std::uint64_t size;
-    std::uint64_t created;    // file times, UTC
+    std::uint64_t created;   // file times, UTC
     std::uint64_t written;
     std::uint64_t accessed;
     std::uint32_t attributes;
-    std::uint32_t name;       // offset into the name pool
+    std::uint32_t name;   // offset into the name pool
     std::uint32_t typeName;
     std::int32_t icon;
-    std::int32_t kind;        // ItemKind
-    std::uint32_t shown;      // 1 + offset into the shown-name pool; 0: the name is what is shown
+    std::int32_t kind;     // ItemKind
+    std::uint32_t shown;   // 1 + offset into the shown-name pool; 0: the name is what is shown
     RowGroup group;
 };
 
@@ -98,7 +98,10 @@ bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char
 const char* ListingCellText(const ListingRows& rows, const ListingRow& row, std::uint8_t columnKind,
                             const char* typeNamePool, char* scratch, std::size_t scratchSize);
 
-inline bool IsListedEntry(const ListingRow& row) { return row.kind == Folder || row.kind == File; }
+inline bool IsListedEntry(const ListingRow& row)
+{
+    return row.kind == Folder || row.kind == File;
+}
 
 // folder followed by name into out (PathBufferSize bytes); false, out untouched, when the
 // result would pass 259 characters.

@@ -21,7 +21,8 @@ namespace {
 
 constexpr std::uint32_t RosterStep = 16;
 
-template <typename T> bool Grow(T** array, std::uint32_t used, std::uint32_t newCapacity, const MonitorPlatform& platform)
+template <typename T>
+bool Grow(T** array, std::uint32_t used, std::uint32_t newCapacity, const MonitorPlatform& platform)
 {
     T* grown = static_cast<T*>(platform.allocate(sizeof(T) * newCapacity));
     if (!grown)
@@ -274,7 +275,7 @@ bool SendRequest(MonitorGroup* group, const MonitorPlatform& platform, const Req
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 bool StartWaitList(WaitList* list, const MonitorPlatform& platform, MonitorHandle requestEvent)
 {
@@ -352,8 +353,8 @@ void SetMonitorFailed(std::int32_t* failed)
     __atomic_store_n(failed, 1, __ATOMIC_RELEASE);
 }
 
-bool SendMonitorRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window,
-                        MonitorHandle watch, bool stop)
+bool SendMonitorRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window, MonitorHandle watch,
+                        bool stop)
 {
     return SendRequest(group, platform, Request{MonitorRequestKind::Watch, window, watch, nullptr, 0, false}, stop);
 }
@@ -361,8 +362,7 @@ bool SendMonitorRequest(MonitorGroup* group, const MonitorPlatform& platform, Mo
 bool SendWatchOnceRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window,
                           MonitorHandle watch, const char* folder)
 {
-    return SendRequest(group, platform, Request{MonitorRequestKind::WatchOnce, window, watch, folder, 0, false},
-                       false);
+    return SendRequest(group, platform, Request{MonitorRequestKind::WatchOnce, window, watch, folder, 0, false}, false);
 }
 
 bool SendPauseRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window,

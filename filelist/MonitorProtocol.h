@@ -13,11 +13,11 @@ using MonitorHandle = std::uintptr_t;   // an event or change-notification handl
 using MonitorWindow = std::uintptr_t;
 
 constexpr std::uint32_t WaitListStep = 5;
-constexpr std::uint32_t MaxWaitEntries = 64;                   // the platform's limit for one wait
-constexpr std::uint32_t WatchesPerGroup = MaxWaitEntries - 1;  // entry 0 is the request event
-constexpr std::uint32_t AcknowledgeTimeout = 5000;             // milliseconds
+constexpr std::uint32_t MaxWaitEntries = 64;                    // the platform's limit for one wait
+constexpr std::uint32_t WatchesPerGroup = MaxWaitEntries - 1;   // entry 0 is the request event
+constexpr std::uint32_t AcknowledgeTimeout = 5000;              // milliseconds
 constexpr std::uint32_t WaitFailedResult = 0xFFFFFFFFu;
-constexpr std::uint32_t WaitOtherResult = 0xFFFFFFFEu;         // abandoned waits and the rest
+constexpr std::uint32_t WaitOtherResult = 0xFFFFFFFEu;   // abandoned waits and the rest
 constexpr std::uint32_t WaitTimeoutResult = 0xFFFFFFFDu;
 constexpr std::uint32_t RenewInterval = 1000;     // ms between two renewals of the idle watches
 constexpr std::uint32_t MinRefreshPause = 250;    // ms
@@ -60,9 +60,9 @@ struct WatchEntry {
     std::uint64_t stamp;           // the folder's stamp when the watch began
     std::uint32_t quietUntil;      // while paused: no post before this time
     bool paused;
-    bool pending;                  // a change waits for the pause to end
-    bool oneShot;                  // the handle is closed at its first change
-    bool active;                   // a change or a new handle since the last renewal round
+    bool pending;   // a change waits for the pause to end
+    bool oneShot;   // the handle is closed at its first change
+    bool active;    // a change or a new handle since the last renewal round
 };
 
 // Owned by one monitor thread. Entry 0 of handles is the request event; entries 1 and up are
@@ -87,10 +87,10 @@ WaitListChange ApplyWatchRequest(WaitList* list, const MonitorPlatform& platform
 void RemoveWaitEntry(WaitList* list, std::uint32_t index);   // later entries move down; no close
 
 enum class MonitorRequestKind : std::int32_t {
-    Watch,     // requestHandle watches the window's folder continuously; 0 = stop watching it
-    WatchOnce, // the same, closed at the first change (the list's refill watches anew), renewed
-               // while idle; with no handle: open the folder watched before again, if any
-    Pause,     // the window was refreshed: no post for it during requestPauseMs
+    Watch,       // requestHandle watches the window's folder continuously; 0 = stop watching it
+    WatchOnce,   // the same, closed at the first change (the list's refill watches anew), renewed
+                 // while idle; with no handle: open the folder watched before again, if any
+    Pause,       // the window was refreshed: no post for it during requestPauseMs
 };
 
 // The request block of one monitor thread. The request fields are written by a requester
@@ -102,20 +102,20 @@ struct MonitorGroup {
     MonitorWindow requestWindow;
     MonitorHandle requestHandle;
     std::int32_t requestStop;
-    std::int32_t* failed;             // the module-wide monitorFailed, shared by all groups
+    std::int32_t* failed;   // the module-wide monitorFailed, shared by all groups
     WaitList waitList;
     MonitorRequestKind requestKind;
-    const char* requestFolder;        // WatchOnce: the folder, read before the acknowledgement
-    std::uint32_t requestPauseMs;     // Pause
-    std::int32_t requestPending;      // Pause: a change for the window was taken off the queue
+    const char* requestFolder;      // WatchOnce: the folder, read before the acknowledgement
+    std::uint32_t requestPauseMs;   // Pause
+    std::int32_t requestPending;    // Pause: a change for the window was taken off the queue
 };
 
 std::int32_t MonitorFailed(const std::int32_t* failed);
 void SetMonitorFailed(std::int32_t* failed);
 
 // Requesting side. True when the thread took the request within AcknowledgeTimeout.
-bool SendMonitorRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window,
-                        MonitorHandle watch, bool stop);
+bool SendMonitorRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window, MonitorHandle watch,
+                        bool stop);
 bool SendWatchOnceRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window,
                           MonitorHandle watch, const char* folder);
 bool SendPauseRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window,
@@ -128,10 +128,10 @@ void RunMonitorLoop(MonitorGroup* group, const MonitorPlatform& platform);
 // Requesting side, under monitorLock: which group watches which list.
 struct MonitorRoster {
     MonitorWindow* windows;
-    std::uint32_t* groupOf;    // parallel to windows
+    std::uint32_t* groupOf;   // parallel to windows
     std::uint32_t count;
     std::uint32_t capacity;
-    std::uint32_t* members;    // per group
+    std::uint32_t* members;   // per group
     std::uint32_t groupCapacity;
 };
 

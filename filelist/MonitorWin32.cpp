@@ -34,10 +34,12 @@ std::uint32_t threadCapacity = 0;
 MonitorRoster roster{};
 
 constexpr DWORD WatchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
-                                 FILE_NOTIFY_CHANGE_ATTRIBUTES | FILE_NOTIFY_CHANGE_SIZE |
-                                 FILE_NOTIFY_CHANGE_LAST_WRITE;
+    FILE_NOTIFY_CHANGE_ATTRIBUTES | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE;
 
-HANDLE AsHandle(MonitorHandle h) { return reinterpret_cast<HANDLE>(h); }
+HANDLE AsHandle(MonitorHandle h)
+{
+    return reinterpret_cast<HANDLE>(h);
+}
 
 std::uint32_t WaitAny(void*, const MonitorHandle* handles, std::uint32_t count)
 {
@@ -198,7 +200,7 @@ MonitorThread* WatchingThread(HWND list)
     return index >= 0 && !MonitorFailed(&monitorFailed) ? threads[index] : nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 DWORD WINAPI MonitorThreadMain(LPVOID parameter) noexcept
 {
@@ -257,8 +259,8 @@ void WatchFolder(HWND list, const char* folder)
     if (!RosterAdd(&roster, platform, window, index))
         return;
     MonitorThread* t = threads[index];
-    CheckAcknowledged(t, SendWatchOnceRequest(&t->group, platform, window,
-                                              reinterpret_cast<MonitorHandle>(watch.Release()), folder));
+    CheckAcknowledged(
+        t, SendWatchOnceRequest(&t->group, platform, window, reinterpret_cast<MonitorHandle>(watch.Release()), folder));
 }
 
 void UnwatchFolder(HWND list)
@@ -280,8 +282,8 @@ void PauseChanges(HWND list, std::uint32_t milliseconds, bool pending)
         return;
     LockGuard guard = monitorLock.Lock();
     if (MonitorThread* t = WatchingThread(list))
-        CheckAcknowledged(t, SendPauseRequest(&t->group, platform, reinterpret_cast<MonitorWindow>(list),
-                                              milliseconds, pending));
+        CheckAcknowledged(
+            t, SendPauseRequest(&t->group, platform, reinterpret_cast<MonitorWindow>(list), milliseconds, pending));
 }
 
 void StopMonitor()

@@ -19,7 +19,7 @@ std::uint32_t HashName(std::string_view name)
     return hash;
 }
 
-}  // namespace
+}   // namespace
 
 NameSet::~NameSet()
 {

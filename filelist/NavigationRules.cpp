@@ -6,9 +6,7 @@
 #include "filelist/FileListTypes.h"
 #include "winlib/BoundedText.h"
 
-namespace {
-
-}  // namespace
+namespace {}   // namespace
 
 OpenAction OpenActionOfKind(std::int32_t kind)
 {
@@ -102,7 +100,7 @@ VolumeEffect EffectOfVolumeChange(VolumeChange change, std::uint32_t unitMask, c
     VolumeEffect effect{false, false};
     if (change == VolumeChange::Arrival) {
         effect.closeRequester = view.requesterOpen && view.requestedDrive >= 0 && view.requestedDrive < 32 &&
-                                (unitMask & (1u << view.requestedDrive)) != 0;
+            (unitMask & (1u << view.requestedDrive)) != 0;
         effect.showDriveList = view.driveListShown;
         return effect;
     }

@@ -13,7 +13,7 @@ constexpr std::uint32_t ControlEventMessage = 0x332F;
 // Codes of ControlEventMessage.
 constexpr std::int32_t EventLeftClick = 0;
 constexpr std::int32_t EventRightClick = 1;
-constexpr std::int32_t EventNotOpened = 2;      // a file, or any opening while NoDirectoryChange
+constexpr std::int32_t EventNotOpened = 2;   // a file, or any opening while NoDirectoryChange
 constexpr std::int32_t EventRightDoubleClick = 3;
 constexpr std::int32_t EventOpened = 768;
 constexpr std::int32_t EventBeginDrag = 14002;
@@ -56,8 +56,8 @@ enum class VolumeChange { Arrival, Removal };
 
 // A file list as a volume change sees it.
 struct VolumeView {
-    bool driveListShown;       // folder empty
-    char folderFirst;          // first character of the folder
+    bool driveListShown;   // folder empty
+    char folderFirst;      // first character of the folder
     bool requesterOpen;
     std::int32_t requestedDrive;
     bool noDirectoryChange;
@@ -65,7 +65,7 @@ struct VolumeView {
 
 struct VolumeEffect {
     bool closeRequester;
-    bool showDriveList;        // FillList with the empty text
+    bool showDriveList;   // FillList with the empty text
 };
 
 VolumeEffect EffectOfVolumeChange(VolumeChange change, std::uint32_t unitMask, const VolumeView& view);

@@ -31,7 +31,8 @@ void OpenDrive(ControlSlot* slot, std::int32_t drive)
     DWORD sectors, bytes, freeClusters, clusters;
     bool succeeded = GetDiskFreeSpaceA(root, &sectors, &bytes, &freeClusters, &clusters) != FALSE;
     DWORD error = succeeded ? 0 : GetLastError();
-    switch (AnswerForDrive(succeeded, error, (record->flags & NoDriveRequester) != 0, listModule.shellModule != nullptr)) {
+    switch (
+        AnswerForDrive(succeeded, error, (record->flags & NoDriveRequester) != 0, listModule.shellModule != nullptr)) {
     case DriveAnswer::ListRoot:
         FillList(slot, root);
         break;
@@ -82,8 +83,8 @@ void ApplyVolumeChange(ControlSlot* slot, void* context)
     ControlRecord* record = slot->operations && slot->operations->kind == FileListKind ? RecordOf(slot) : nullptr;
     if (!record)
         return;
-    VolumeView view = {record->folder[0] == 0, record->folder[0], record->requesterWindow != 0,
-                       record->requestedDrive, (record->flags & NoDirectoryChange) != 0};
+    VolumeView view = {record->folder[0] == 0, record->folder[0], record->requesterWindow != 0, record->requestedDrive,
+                       (record->flags & NoDirectoryChange) != 0};
     VolumeEffect effect = EffectOfVolumeChange(notice->change, notice->unitMask, view);
     if (effect.closeRequester)
         SendMessageA(reinterpret_cast<HWND>(record->requesterWindow), WM_CLOSE, 0, 0);
@@ -97,7 +98,7 @@ void DrawLine(HDC dc, int x1, int y1, int x2, int y2)
     LineTo(dc, x2, y2);
 }
 
-}  // namespace
+}   // namespace
 
 void OpenSelectedItem(ControlSlot* slot)
 {
@@ -154,8 +155,9 @@ std::intptr_t CustomDraw(ControlSlot* slot, const NMCUSTOMDRAW* draw)
     case CDDS_PREPAINT: {
         auto style = static_cast<std::uint32_t>(GetWindowLongPtrA(list, GWL_STYLE));
         auto extended = static_cast<std::uint32_t>(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
-        return WantsLineGrid(IsWindowEnabled(list) != FALSE, RecordOf(slot)->lineColour, style, extended) ? CDRF_NOTIFYPOSTPAINT
-                                                                                               : CDRF_DODEFAULT;
+        return WantsLineGrid(IsWindowEnabled(list) != FALSE, RecordOf(slot)->lineColour, style, extended)
+            ? CDRF_NOTIFYPOSTPAINT
+            : CDRF_DODEFAULT;
     }
     case CDDS_POSTPAINT:
         PaintLineGrid(list, draw->hdc, static_cast<COLORREF>(RecordOf(slot)->lineColour));

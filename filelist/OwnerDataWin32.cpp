@@ -23,7 +23,8 @@ const char* CellOf(ControlRecord* record, int row, int column, char* scratch, st
     const ListingRows& rows = *record->rows;
     if (row < 0 || static_cast<std::size_t>(row) >= rows.Count())
         return nullptr;
-    std::uint8_t kind = column >= 0 && column < record->columnCount ? record->columnKinds[column] : std::uint8_t{ColumnCustom};
+    std::uint8_t kind =
+        column >= 0 && column < record->columnCount ? record->columnKinds[column] : std::uint8_t{ColumnCustom};
     return RowCellText(rows, rows.RowInOrder(static_cast<std::size_t>(row)), kind, scratch, scratchSize);
 }
 
@@ -99,8 +100,7 @@ bool NameMatches(void* context, std::size_t position, std::u16string_view prefix
     if (nameLength < compared || (search->whole && nameLength != static_cast<int>(prefix.size())))
         return false;
     return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, reinterpret_cast<const WCHAR*>(name), compared,
-                          reinterpret_cast<const WCHAR*>(prefix.data()), static_cast<int>(prefix.size())) ==
-           CSTR_EQUAL;
+                          reinterpret_cast<const WCHAR*>(prefix.data()), static_cast<int>(prefix.size())) == CSTR_EQUAL;
 }
 
 std::intptr_t Find(ControlRecord* record, UINT flags, std::u16string_view text, int start)
@@ -112,7 +112,7 @@ std::intptr_t Find(ControlRecord* record, UINT flags, std::u16string_view text, 
     return FindRowByPrefix(record->rows->Count(), from, text, (flags & LVFI_WRAP) != 0, NameMatches, &search);
 }
 
-}  // namespace
+}   // namespace
 
 void AnswerDisplayInfo(ControlSlot* slot, const NMHDR* header)
 {

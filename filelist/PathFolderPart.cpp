@@ -3,7 +3,10 @@
 #include <cstring>
 
 namespace {
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
 }
 
 void PathFolderPart(const char* path, char* out, std::size_t outSize)

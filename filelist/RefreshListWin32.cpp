@@ -33,8 +33,8 @@ struct KeptView {
 const char* NameAt(const ListingRows& rows, int position)
 {
     return position >= 0 && static_cast<std::size_t>(position) < rows.Count()
-               ? rows.Name(rows.RowInOrder(static_cast<std::size_t>(position)))
-               : "";
+        ? rows.Name(rows.RowInOrder(static_cast<std::size_t>(position)))
+        : "";
 }
 
 void Remember(HWND list, const ListingRows& rows, KeptView& kept)
@@ -100,7 +100,7 @@ std::uint32_t MillisecondsSince(const LARGE_INTEGER& start)
     return static_cast<std::uint32_t>((now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart);
 }
 
-}  // namespace
+}   // namespace
 
 void RefreshAfterChange(ControlSlot* slot, HWND parent)
 {

@@ -18,11 +18,11 @@ bool Query(LPCSTR source, UINT what, SHFILEINFOA* info)
 // The item list first, then the shell path, then the folder's own path.
 bool DocumentsInfo(LPCITEMIDLIST items, const char* path, UINT what, SHFILEINFOA* info)
 {
-    return Query(reinterpret_cast<LPCSTR>(items), what | SHGFI_PIDL, info) ||
-           Query(MyDocumentsShellPath, what, info) || (path[0] && Query(path, what, info));
+    return Query(reinterpret_cast<LPCSTR>(items), what | SHGFI_PIDL, info) || Query(MyDocumentsShellPath, what, info) ||
+        (path[0] && Query(path, what, info));
 }
 
-}  // namespace
+}   // namespace
 
 void LookUpDocumentsFolder(DocumentsFolder* found)
 {

@@ -8,12 +8,21 @@
 
 namespace {
 
-bool IsParentRow(std::int32_t kind) { return kind == ParentToDrives || kind == ParentFolder; }
+bool IsParentRow(std::int32_t kind)
+{
+    return kind == ParentToDrives || kind == ParentFolder;
+}
 // Drive rows are the kinds 0 to 31 (IsDriveKind); the text and time rules also count every kind
 // up to 32 as one, so that nothing between the drives and ".." sorts as a file.
-bool IsDriveRow(std::int32_t kind) { return kind <= 32; }
+bool IsDriveRow(std::int32_t kind)
+{
+    return kind <= 32;
+}
 
-std::uint32_t Fold(std::uint32_t c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+std::uint32_t Fold(std::uint32_t c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
 
 // Case-insensitive for A-Z only (folded onto a-z), units compared unsigned.
 template <typename Unit> int CompareFolded(const Unit* a, const Unit* b)
@@ -29,8 +38,14 @@ template <typename Unit> int CompareFolded(const Unit* a, const Unit* b)
 }
 
 template <typename Unit> const Unit* TextOf(const SortKey* key);
-template <> const char* TextOf<char>(const SortKey* key) { return KeyText(key); }
-template <> const char16_t* TextOf<char16_t>(const SortKey* key) { return KeyWideText(key); }
+template <> const char* TextOf<char>(const SortKey* key)
+{
+    return KeyText(key);
+}
+template <> const char16_t* TextOf<char16_t>(const SortKey* key)
+{
+    return KeyWideText(key);
+}
 
 template <typename Unit> int CompareTextOf(const SortKey* a, const SortKey* b, std::int32_t direction)
 {
@@ -47,9 +62,12 @@ template <typename Unit> int CompareTextOf(const SortKey* a, const SortKey* b, s
     return direction * CompareFolded(TextOf<Unit>(a), TextOf<Unit>(b));
 }
 
-int CompareUnsigned(std::uint64_t a, std::uint64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int CompareUnsigned(std::uint64_t a, std::uint64_t b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
 
-}  // namespace
+}   // namespace
 
 std::int64_t ParseDecimal64(const char* text)
 {
@@ -122,7 +140,7 @@ int CompareDriveOrder(std::intptr_t a, std::intptr_t b, std::int32_t direction)
 bool IsTextColumn(std::uint8_t columnKind)
 {
     return columnKind == ColumnCustom || columnKind == ColumnName || columnKind == ColumnType ||
-           columnKind == ColumnAttributes;
+        columnKind == ColumnAttributes;
 }
 
 bool IsDateColumn(std::uint8_t columnKind)
@@ -202,10 +220,9 @@ void InsertionSort(SortKey** keys, std::size_t count, SortComparator compare, st
 
 constexpr std::size_t InsertionRun = 16;
 
-}  // namespace
+}   // namespace
 
-void SortKeyOrder(SortKey** keys, std::size_t count, SortComparator compare, std::int32_t direction,
-                  SortKey** scratch)
+void SortKeyOrder(SortKey** keys, std::size_t count, SortComparator compare, std::int32_t direction, SortKey** scratch)
 {
     if (count < 2)
         return;

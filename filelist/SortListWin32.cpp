@@ -16,8 +16,8 @@ constexpr std::uint32_t NoRow = UINT32_MAX;
 std::uint32_t RowAt(const ListingRows& rows, int position)
 {
     return position >= 0 && static_cast<std::size_t>(position) < rows.Count()
-               ? rows.RowIndexAt(static_cast<std::size_t>(position))
-               : NoRow;
+        ? rows.RowIndexAt(static_cast<std::size_t>(position))
+        : NoRow;
 }
 
 int PositionOf(const ListingRows& rows, std::uint32_t row)
@@ -27,7 +27,7 @@ int PositionOf(const ListingRows& rows, std::uint32_t row)
             return static_cast<int>(i);
     return -1;
 }
-}  // namespace
+}   // namespace
 
 void SortList(ControlSlot* slot)
 {
@@ -87,8 +87,10 @@ void ShowSortMark(ControlSlot* slot)
         item.mask = HDI_FORMAT;
         if (!SendMessageA(header, HDM_GETITEMA, column, reinterpret_cast<LPARAM>(&item)))
             continue;
-        int mark = column != record->sortColumn ? 0 : record->sortDirection > 0 ? HDF_SORTUP
-                                                       : record->sortDirection < 0 ? HDF_SORTDOWN : 0;
+        int mark = column != record->sortColumn ? 0
+            : record->sortDirection > 0         ? HDF_SORTUP
+            : record->sortDirection < 0         ? HDF_SORTDOWN
+                                                : 0;
         int format = (item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN)) | mark;
         if (format == item.fmt)
             continue;

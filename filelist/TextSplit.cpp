@@ -20,7 +20,7 @@ void RaiseDriveLetter(char* folder)
         folder[0] = static_cast<char>(first - 0x20);
 }
 
-}  // namespace
+}   // namespace
 
 bool ApplyListText(const char* text, char* folder, char* pattern)
 {

@@ -23,7 +23,7 @@ bool IsOneCharacterRepeated(std::u16string_view text)
             return false;
     return true;
 }
-}  // namespace
+}   // namespace
 
 std::int32_t FindRowByPrefix(std::size_t count, std::size_t start, std::u16string_view prefix, bool wrap,
                              RowPrefixTest test, void* context)

@@ -45,8 +45,8 @@ bool NarrowExactly(const wchar_t* text, char* out, std::size_t outSize, std::siz
         return true;
     }
     BOOL replaced = FALSE;
-    int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, out, static_cast<int>(outSize), nullptr,
-                                    &replaced);
+    int bytes =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, out, static_cast<int>(outSize), nullptr, &replaced);
     if (bytes <= 0 || replaced) {
         out[0] = 0;
         return false;

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int ExitCrash = 3;            // hostsim's exit code for a crash
+constexpr int ExitCrash = 3;   // hostsim's exit code for a crash
 constexpr unsigned char FreedByte = 0xDD;
 
 unsigned long long allocationsLeft;   // 0: nothing armed; else the growth that fails when it reaches 1
@@ -16,27 +16,23 @@ bool allocationRefused;
 // Lua's allocator contract: nsize 0 frees; a request that does not grow never fails.
 void* Allocate(void*, void* block, size_t oldSize, size_t newSize)
 {
-    if (newSize == 0)
-    {
+    if (newSize == 0) {
         if (block)
             std::memset(block, FreedByte, oldSize);
         std::free(block);
         return nullptr;
     }
-    if (newSize <= oldSize)
-    {
+    if (newSize <= oldSize) {
         std::memset(static_cast<char*>(block) + newSize, FreedByte, oldSize - newSize);
         return std::realloc(block, newSize);
     }
-    if (allocationsLeft && --allocationsLeft == 0)
-    {
+    if (allocationsLeft && --allocationsLeft == 0) {
         allocationRefused = true;
         return nullptr;
     }
     // Always to a new place, the old one poisoned: a pointer kept across a growth shows.
     void* grown = std::malloc(newSize);
-    if (grown && block)
-    {
+    if (grown && block) {
         std::memcpy(grown, block, oldSize);
         std::memset(block, FreedByte, oldSize);
         std::free(block);
@@ -77,7 +73,7 @@ int HostFailAllocation(lua_State* L)
     return lua_gettop(L);
 }
 
-} // namespace
+}   // namespace
 
 lua_State* NewScriptState()
 {

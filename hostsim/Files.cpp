@@ -43,24 +43,20 @@ bool WriteSizedFile(const char* path, LONGLONG size, int fill, DWORD& error)
 {
     HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-    {
+    if (file == INVALID_HANDLE_VALUE) {
         error = GetLastError();
         return false;
     }
     bool ok = true;
-    if (size > FilledSizeLimit)
-    {
+    if (size > FilledSizeLimit) {
         LARGE_INTEGER end;
         end.QuadPart = size;
         ok = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-    }
-    else if (size > 0)
-    {
+    } else if (size > 0) {
         std::string bytes(static_cast<std::size_t>(size), static_cast<char>(fill));
         DWORD written = 0;
         ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-             written == bytes.size();
+            written == bytes.size();
     }
     error = ok ? 0 : GetLastError();
     CloseHandle(file);
@@ -73,8 +69,7 @@ bool MakeTempDir(const char* name, char* folder, std::size_t folderBytes, char* 
     std::string path = std::string(TempRoot) + name + "-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(TempRoot, nullptr);
     RemoveTreeAt(path);
-    if (!CreateDirectoryA(path.c_str(), nullptr) || path.size() + 2 > folderBytes)
-    {
+    if (!CreateDirectoryA(path.c_str(), nullptr) || path.size() + 2 > folderBytes) {
         snprintf(failure, failureBytes, "Host.TempDir: %s: error %d", path.c_str(), static_cast<int>(GetLastError()));
         return false;
     }
@@ -98,8 +93,7 @@ int HostTempDir(lua_State* L)
 int HostMakeDir(lua_State* L)
 {
     const char* path = luaL_checkstring(L, 1);
-    if (!CreateDirectoryA(path, nullptr))
-    {
+    if (!CreateDirectoryA(path, nullptr)) {
         DWORD error = GetLastError();
         if (!(error == ERROR_ALREADY_EXISTS && IsFolder(GetFileAttributesA(path))))
             return RaiseFileError(L, "MakeDir", path, error);
@@ -125,11 +119,11 @@ int HostWriteText(lua_State* L)
     const char* path = luaL_checkstring(L, 1);
     std::size_t length = 0;
     const char* text = luaL_checklstring(L, 2, &length);
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file =
+        CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
-    bool ok = file != INVALID_HANDLE_VALUE &&
-              ::WriteFile(file, text, static_cast<DWORD>(length), &written, nullptr) && written == length;
+    bool ok = file != INVALID_HANDLE_VALUE && ::WriteFile(file, text, static_cast<DWORD>(length), &written, nullptr) &&
+        written == length;
     DWORD error = ok ? 0 : GetLastError();
     if (file != INVALID_HANDLE_VALUE)
         CloseHandle(file);
@@ -204,10 +198,8 @@ int HostListDir(lua_State* L)
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE)
-    {
-        do
-        {
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
             std::string name = found.cFileName;
             if (name != "." && name != "..")
                 names.push_back(name);
@@ -216,8 +208,7 @@ int HostListDir(lua_State* L)
     }
     std::sort(names.begin(), names.end());
     lua_createtable(L, static_cast<int>(names.size()), 0);
-    for (std::size_t i = 0; i < names.size(); ++i)
-    {
+    for (std::size_t i = 0; i < names.size(); ++i) {
         lua_pushstring(L, names[i].c_str());
         lua_rawseti(L, -2, static_cast<int>(i + 1));
     }
@@ -227,8 +218,7 @@ int HostListDir(lua_State* L)
 std::string CaseVariant(const std::string& text, int variant)
 {
     std::string result = text;
-    for (char& c : result)
-    {
+    for (char& c : result) {
         if (variant == 1 && c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
         else if (variant == 2 && c >= 'A' && c <= 'Z')
@@ -251,8 +241,7 @@ std::string FastFolderPrefix(std::string folder)
     return prefix + "\\";
 }
 
-struct FileBatch
-{
+struct FileBatch {
     const char* folder;
     int count;
     const char* prefix;
@@ -265,8 +254,7 @@ bool MakeFileBatch(const FileBatch& batch, char* failure, std::size_t failureByt
 {
     std::string base = FastFolderPrefix(batch.folder);
     int width = static_cast<int>(std::to_string(batch.count > 0 ? batch.count : 1).size());
-    for (int i = 0; i < batch.count; ++i)
-    {
+    for (int i = 0; i < batch.count; ++i) {
         std::string number = std::to_string(i + 1);
         std::string name = CaseVariant(batch.prefix, i % 3) + std::string(width - number.size(), '0') + number;
         std::string extension = batch.extensionCount ? batch.extensions[i % batch.extensionCount] : "txt";
@@ -275,8 +263,7 @@ bool MakeFileBatch(const FileBatch& batch, char* failure, std::size_t failureByt
         if (!extension.empty())
             name += "." + CaseVariant(extension, (i / (batch.extensionCount ? batch.extensionCount : 1)) % 2);
         DWORD error = 0;
-        if (!WriteSizedFile((base + name).c_str(), batch.size, 'x', error))
-        {
+        if (!WriteSizedFile((base + name).c_str(), batch.size, 'x', error)) {
             snprintf(failure, failureBytes, "Host.MakeFiles: %s%s: error %d", batch.folder, name.c_str(),
                      static_cast<int>(error));
             return false;
@@ -294,8 +281,7 @@ int HostMakeFiles(lua_State* L)
     batch.size = static_cast<LONGLONG>(luaL_optnumber(L, 5, 0));
     if (lua_istable(L, 4))
         for (; batch.extensionCount < 64 && batch.extensionCount < static_cast<int>(lua_objlen(L, 4));
-             ++batch.extensionCount)
-        {
+             ++batch.extensionCount) {
             lua_rawgeti(L, 4, batch.extensionCount + 1);
             // a string stays alive in the table after the pop
             const char* extension = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "";
@@ -309,7 +295,7 @@ int HostMakeFiles(lua_State* L)
     return 1;
 }
 
-} // namespace
+}   // namespace
 
 void SetDefaultTempName(const char* name)
 {
@@ -327,11 +313,18 @@ void RemoveTempDirs()
 
 void RegisterFileFunctions(lua_State* L)
 {
-    static const luaL_Reg functions[] = {
-        {"TempDir", HostTempDir},           {"MakeDir", HostMakeDir},       {"WriteFile", HostWriteFile},
-        {"WriteText", HostWriteText},       {"SetAttributes", HostSetAttributes},
-        {"GetAttributes", HostGetAttributes}, {"Exists", HostExists},       {"Remove", HostRemove},
-        {"RemoveTree", HostRemoveTree},     {"Rename", HostRename},         {"MakeFiles", HostMakeFiles},
-        {"ListDir", HostListDir},        {nullptr, nullptr}};
+    static const luaL_Reg functions[] = {{"TempDir", HostTempDir},
+                                         {"MakeDir", HostMakeDir},
+                                         {"WriteFile", HostWriteFile},
+                                         {"WriteText", HostWriteText},
+                                         {"SetAttributes", HostSetAttributes},
+                                         {"GetAttributes", HostGetAttributes},
+                                         {"Exists", HostExists},
+                                         {"Remove", HostRemove},
+                                         {"RemoveTree", HostRemoveTree},
+                                         {"Rename", HostRename},
+                                         {"MakeFiles", HostMakeFiles},
+                                         {"ListDir", HostListDir},
+                                         {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

@@ -42,8 +42,7 @@ LPARAM RowData(HWND list, int row, LPARAM fromList)
 void PushRow(lua_State* L, HWND list, int row, int columns)
 {
     lua_createtable(L, columns, 3);
-    for (int column = 0; column < (columns > 0 ? columns : 1); ++column)
-    {
+    for (int column = 0; column < (columns > 0 ? columns : 1); ++column) {
         char text[CellTextBytes] = "";
         LVITEMA item = {};
         item.iSubItem = column;
@@ -70,8 +69,7 @@ int HostRows(lua_State* L)
     int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     int columns = ColumnCount(list);
     lua_createtable(L, rows, 0);
-    for (int row = 0; row < rows; ++row)
-    {
+    for (int row = 0; row < rows; ++row) {
         PushRow(L, list, row, columns);
         lua_rawseti(L, -2, row + 1);
     }
@@ -82,8 +80,7 @@ int HostRow(lua_State* L)
 {
     HWND list = CheckListView(L, 1);
     int row = luaL_checkint(L, 2);
-    if (row < 0 || row >= static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)))
-    {
+    if (row < 0 || row >= static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0))) {
         lua_pushnil(L);
         return 1;
     }
@@ -100,8 +97,7 @@ int HostRowCount(lua_State* L)
 
 const char* AlignmentName(int format)
 {
-    switch (format & LVCFMT_JUSTIFYMASK)
-    {
+    switch (format & LVCFMT_JUSTIFYMASK) {
     case LVCFMT_RIGHT:
         return "right";
     case LVCFMT_CENTER:
@@ -116,8 +112,7 @@ int HostColumns(lua_State* L)
     HWND list = CheckListView(L, 1);
     int columns = ColumnCount(list);
     lua_createtable(L, columns, 0);
-    for (int index = 0; index < columns; ++index)
-    {
+    for (int index = 0; index < columns; ++index) {
         char caption[CellTextBytes] = "";
         LVCOLUMNA column = {};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
@@ -147,8 +142,7 @@ int HostDisplayMode(lua_State* L)
 {
     HWND list = CheckListView(L, 1);
     int mode = 0;
-    switch (GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK)
-    {
+    switch (GetWindowLongA(list, GWL_STYLE) & LVS_TYPEMASK) {
     case LVS_SMALLICON:
         mode = 1;
         break;
@@ -173,8 +167,7 @@ int HostSortMark(lua_State* L)
     HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
     HDITEMA item = {};
     item.mask = HDI_FORMAT;
-    if (!header || column < 0 || !SendMessageA(header, HDM_GETITEMA, column, reinterpret_cast<LPARAM>(&item)))
-    {
+    if (!header || column < 0 || !SendMessageA(header, HDM_GETITEMA, column, reinterpret_cast<LPARAM>(&item))) {
         lua_pushnil(L);
         return 1;
     }
@@ -187,7 +180,8 @@ int HostTextWidth(lua_State* L)
 {
     HWND list = CheckListView(L, 1);
     const char* text = luaL_checkstring(L, 2);
-    lua_pushnumber(L, static_cast<lua_Number>(SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text))));
+    lua_pushnumber(L,
+                   static_cast<lua_Number>(SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text))));
     return 1;
 }
 
@@ -201,8 +195,8 @@ int HostTopIndex(lua_State* L)
 int HostListExStyle(lua_State* L)
 {
     HWND list = CheckListView(L, 1);
-    lua_pushnumber(L, static_cast<lua_Number>(
-                          static_cast<DWORD>(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0))));
+    lua_pushnumber(L,
+                   static_cast<lua_Number>(static_cast<DWORD>(SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0))));
     return 1;
 }
 
@@ -211,22 +205,28 @@ int HostSelectedRows(lua_State* L)
     HWND list = CheckListView(L, 1);
     lua_newtable(L);
     int n = 0;
-    for (int row = -1; (row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0;)
-    {
+    for (int row = -1; (row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0;) {
         lua_pushnumber(L, row);
         lua_rawseti(L, -2, ++n);
     }
     return 1;
 }
 
-} // namespace
+}   // namespace
 
 void RegisterListReadingFunctions(lua_State* L)
 {
-    static const luaL_Reg functions[] = {
-        {"Rows", HostRows},         {"Row", HostRow},         {"RowCount", HostRowCount},
-        {"Columns", HostColumns},   {"ViewMode", HostViewMode}, {"TopIndex", HostTopIndex},
-        {"DisplayMode", HostDisplayMode}, {"SortMark", HostSortMark}, {"TextWidth", HostTextWidth},
-        {"ListExStyle", HostListExStyle}, {"SelectedRows", HostSelectedRows}, {nullptr, nullptr}};
+    static const luaL_Reg functions[] = {{"Rows", HostRows},
+                                         {"Row", HostRow},
+                                         {"RowCount", HostRowCount},
+                                         {"Columns", HostColumns},
+                                         {"ViewMode", HostViewMode},
+                                         {"TopIndex", HostTopIndex},
+                                         {"DisplayMode", HostDisplayMode},
+                                         {"SortMark", HostSortMark},
+                                         {"TextWidth", HostTextWidth},
+                                         {"ListExStyle", HostListExStyle},
+                                         {"SelectedRows", HostSelectedRows},
+                                         {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

@@ -45,8 +45,7 @@ inline void SetWindowField(lua_State* L, const char* key, HWND window)
 // Adds the functions to the table on top of the stack.
 inline void AddFunctions(lua_State* L, const luaL_Reg* functions)
 {
-    for (; functions->name; ++functions)
-    {
+    for (; functions->name; ++functions) {
         lua_pushcfunction(L, functions->func);
         lua_setfield(L, -2, functions->name);
     }

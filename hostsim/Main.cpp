@@ -51,19 +51,24 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception)
 }
 
 // The Host helpers by topic; --help lists them in this order.
-struct HelperGroup
-{
+struct HelperGroup {
     const char* topic;
     void (*registerFunctions)(lua_State* L);
 };
 
 constexpr HelperGroup helperGroups[] = {
-    {"objects", RegisterObjectFunctions},       {"windows", RegisterWindowQueryFunctions},
-    {"list reading", RegisterListReadingFunctions}, {"driving", RegisterUiDrivingFunctions},
-    {"pumping", RegisterPumpFunctions},         {"message boxes", RegisterMessageBoxFunctions},
-    {"page messages", RegisterPageMessageFunctions}, {"screenshots", RegisterScreenshotFunctions},
-    {"files", RegisterFileFunctions},           {"plugin", RegisterPluginFunctions},
-    {"own list view", RegisterTestListFunctions}, {"wide names", RegisterWideNameFunctions},
+    {"objects", RegisterObjectFunctions},
+    {"windows", RegisterWindowQueryFunctions},
+    {"list reading", RegisterListReadingFunctions},
+    {"driving", RegisterUiDrivingFunctions},
+    {"pumping", RegisterPumpFunctions},
+    {"message boxes", RegisterMessageBoxFunctions},
+    {"page messages", RegisterPageMessageFunctions},
+    {"screenshots", RegisterScreenshotFunctions},
+    {"files", RegisterFileFunctions},
+    {"plugin", RegisterPluginFunctions},
+    {"own list view", RegisterTestListFunctions},
+    {"wide names", RegisterWideNameFunctions},
     {"allocation", RegisterAllocationFunctions},
 };
 
@@ -80,8 +85,7 @@ std::vector<std::string> SortedKeys(lua_State* L)
 {
     std::vector<std::string> keys;
     lua_pushnil(L);
-    while (lua_next(L, -2) != 0)
-    {
+    while (lua_next(L, -2) != 0) {
         lua_pop(L, 1);
         if (lua_type(L, -1) == LUA_TSTRING)
             keys.emplace_back(lua_tostring(L, -1));
@@ -95,11 +99,9 @@ void PrintNames(const char* topic, const std::vector<std::string>& names)
 {
     std::string line = std::string("  ") + topic + ":";
     const std::size_t indent = 4;
-    for (std::size_t i = 0; i < names.size(); ++i)
-    {
+    for (std::size_t i = 0; i < names.size(); ++i) {
         std::string piece = names[i] + (i + 1 < names.size() ? "," : "");
-        if (line.size() + 1 + piece.size() > 100)
-        {
+        if (line.size() + 1 + piece.size() > 100) {
             std::printf("%s\n", line.c_str());
             line = std::string(indent - 1, ' ');
         }
@@ -111,24 +113,22 @@ void PrintNames(const char* topic, const std::vector<std::string>& names)
 // One screen: the usage, the options and every Host helper and test-library function by name.
 void PrintHelp()
 {
-    std::printf(
-        "usage: hostsim [options] <plugin.lmd> <script.lua> [args...]\n"
-        "Plays the host application: loads the plugin, shows a page window (800x600), registers the\n"
-        "plugin in a Lua 5.1 state with the host's services and runs the script (arg[1..], SCRIPT_DIR).\n"
-        "options:\n"
-        "  --fail-on-callback-error  exit 1 when the plugin showed a callback error box (a callback\n"
-        "                            raised, or SetCallback named no function)\n"
-        "  --help                    this text\n"
-        "exit: 0 done, 1 the script raised, 2 usage or load error, 3 a crash. Every message box is\n"
-        "printed to stderr as it appears (hostsim: message box \"caption\": text), recorded and closed.\n"
-        "host services: _tblErrorMessages, Application.GetLastError/SetLastError/ResetLastError,\n"
-        "  Debug.GetSyntaxErrorString/Print/ShowWindow, Page.GetObjectType, DialogEx.GetObjectType,\n"
-        "  ListBox.GetProperties, Dialog.Message\n"
-        "Host helpers (docs/hostsim.md describes each):\n");
+    std::printf("usage: hostsim [options] <plugin.lmd> <script.lua> [args...]\n"
+                "Plays the host application: loads the plugin, shows a page window (800x600), registers the\n"
+                "plugin in a Lua 5.1 state with the host's services and runs the script (arg[1..], SCRIPT_DIR).\n"
+                "options:\n"
+                "  --fail-on-callback-error  exit 1 when the plugin showed a callback error box (a callback\n"
+                "                            raised, or SetCallback named no function)\n"
+                "  --help                    this text\n"
+                "exit: 0 done, 1 the script raised, 2 usage or load error, 3 a crash. Every message box is\n"
+                "printed to stderr as it appears (hostsim: message box \"caption\": text), recorded and closed.\n"
+                "host services: _tblErrorMessages, Application.GetLastError/SetLastError/ResetLastError,\n"
+                "  Debug.GetSyntaxErrorString/Print/ShowWindow, Page.GetObjectType, DialogEx.GetObjectType,\n"
+                "  ListBox.GetProperties, Dialog.Message\n"
+                "Host helpers (docs/hostsim.md describes each):\n");
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
-    for (const HelperGroup& group : helperGroups)
-    {
+    for (const HelperGroup& group : helperGroups) {
         lua_newtable(L);
         group.registerFunctions(L);
         PrintNames(group.topic, SortedKeys(L));
@@ -145,8 +145,7 @@ void SetScriptGlobals(lua_State* L, const std::string& script, int argCount, cha
     lua_createtable(L, argCount, 1);
     lua_pushstring(L, script.c_str());
     lua_rawseti(L, -2, 0);
-    for (int i = 0; i < argCount; ++i)
-    {
+    for (int i = 0; i < argCount; ++i) {
         lua_pushstring(L, args[i]);
         lua_rawseti(L, -2, i + 1);
     }
@@ -170,13 +169,11 @@ int Traceback(lua_State* L)
 int RunScript(lua_State* L, const std::string& script)
 {
     lua_pushcfunction(L, Traceback);
-    if (luaL_loadfile(L, script.c_str()) != 0)
-    {
+    if (luaL_loadfile(L, script.c_str()) != 0) {
         std::fprintf(stderr, "hostsim: %s\n", lua_tostring(L, -1));
         return ExitScriptError;
     }
-    if (lua_pcall(L, 0, 0, -2) != 0)
-    {
+    if (lua_pcall(L, 0, 0, -2) != 0) {
         const char* message = lua_tostring(L, -1);
         std::fprintf(stderr, "hostsim: script error: %s\n", message ? message : "(error object is not a string)");
         return ExitScriptError;
@@ -184,35 +181,29 @@ int RunScript(lua_State* L, const std::string& script)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
     // Options come before the plugin; everything after the script belongs to the script.
     bool failOnCallbackError = false;
     int first = 1;
-    for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first)
-    {
-        if (std::strcmp(argv[first], "--help") == 0)
-        {
+    for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
+        if (std::strcmp(argv[first], "--help") == 0) {
             PrintHelp();
             return 0;
         }
         if (std::strcmp(argv[first], "--fail-on-callback-error") == 0)
             failOnCallbackError = true;
-        else if (std::strcmp(argv[first], "--") == 0)
-        {
+        else if (std::strcmp(argv[first], "--") == 0) {
             ++first;
             break;
-        }
-        else
-        {
+        } else {
             std::fprintf(stderr, "hostsim: unknown option %s (see hostsim --help)\n", argv[first]);
             return ExitUsage;
         }
     }
-    if (argc - first < 2)
-    {
+    if (argc - first < 2) {
         std::fprintf(stderr, "usage: hostsim [options] <plugin.lmd> <script.lua> [args...]  (hostsim --help)\n");
         return ExitUsage;
     }
@@ -224,8 +215,7 @@ int main(int argc, char** argv)
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     std::string pluginPath = WindowsPathOf(argv[first]);
     std::string script = WindowsPathOf(argv[first + 1]);
-    if (GetFileAttributesA(script.c_str()) == INVALID_FILE_ATTRIBUTES)
-    {
+    if (GetFileAttributesA(script.c_str()) == INVALID_FILE_ATTRIBUTES) {
         std::fprintf(stderr, "hostsim: cannot find the script %s\n", script.c_str());
         return ExitUsage;
     }
@@ -233,14 +223,12 @@ int main(int argc, char** argv)
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     InstallMessageBoxHook();
-    if (!CreatePageWindow(GetModuleHandleA(nullptr)))
-    {
+    if (!CreatePageWindow(GetModuleHandleA(nullptr))) {
         std::fprintf(stderr, "hostsim: cannot create the page window (error %d)\n", static_cast<int>(GetLastError()));
         return ExitUsage;
     }
     std::string failure;
-    if (!LoadPluginModule(pluginPath, failure))
-    {
+    if (!LoadPluginModule(pluginPath, failure)) {
         std::fprintf(stderr, "hostsim: %s\n", failure.c_str());
         DestroyHostWindows();
         return ExitUsage;
@@ -269,8 +257,7 @@ int main(int argc, char** argv)
     lua_close(L);
     FreePluginModule();
     RemoveMessageBoxHook();
-    if (failOnCallbackError && CallbackErrorBoxCount() > 0 && exitCode == 0)
-    {
+    if (failOnCallbackError && CallbackErrorBoxCount() > 0 && exitCode == 0) {
         std::fprintf(stderr, "hostsim: %d callback error box(es) appeared\n", CallbackErrorBoxCount());
         exitCode = ExitScriptError;
     }

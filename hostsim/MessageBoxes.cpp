@@ -14,8 +14,7 @@ namespace {
 
 constexpr int MessageBoxTextId = 0xFFFF;
 
-struct CapturedBox
-{
+struct CapturedBox {
     std::string caption;
     std::string text;
     bool pageEnabled;
@@ -36,7 +35,7 @@ bool IsBox(const CapturedBox& box)
 bool IsCallbackErrorBox(const CapturedBox& box)
 {
     return box.text.rfind("There was an error in '", 0) == 0 ||
-           (box.caption == "Error" && box.text == "callback not found");
+        (box.caption == "Error" && box.text == "callback not found");
 }
 
 // One line: line breaks are shown as \n.
@@ -48,8 +47,8 @@ void PrintBox(const CapturedBox& box)
             text += "\\n";
         else if (c != '\r')
             text += c;
-    std::fprintf(stderr, "hostsim: %s \"%s\": %s\n", IsBox(box) ? "message box" : "dialog",
-                 box.caption.c_str(), text.c_str());
+    std::fprintf(stderr, "hostsim: %s \"%s\": %s\n", IsBox(box) ? "message box" : "dialog", box.caption.c_str(),
+                 text.c_str());
     std::fflush(stderr);
 }
 
@@ -101,12 +100,10 @@ void CALLBACK CaptureBox(HWND box, UINT, UINT_PTR, DWORD)
 
 LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code == HCBT_ACTIVATE)
-    {
+    if (code == HCBT_ACTIVATE) {
         HWND window = reinterpret_cast<HWND>(wParam);
         // A box activates again when the focus comes back to it: capture it once.
-        if (IsMessageBox(window) && !GetPropA(window, "HostsimCaptured"))
-        {
+        if (IsMessageBox(window) && !GetPropA(window, "HostsimCaptured")) {
             SetPropA(window, "HostsimCaptured", reinterpret_cast<HANDLE>(1));
             SetTimer(window, CaptureTimerId, 1, CaptureBox);
         }
@@ -119,8 +116,7 @@ int HostMessageBoxes(lua_State* L)
     std::vector<CapturedBox> taken;
     taken.swap(capturedBoxes);
     lua_createtable(L, static_cast<int>(taken.size()), 0);
-    for (std::size_t i = 0; i < taken.size(); ++i)
-    {
+    for (std::size_t i = 0; i < taken.size(); ++i) {
         lua_createtable(L, 0, 4);
         SetStringField(L, "caption", taken[i].caption.c_str());
         SetStringField(L, "text", taken[i].text.c_str());
@@ -131,7 +127,7 @@ int HostMessageBoxes(lua_State* L)
     return 1;
 }
 
-} // namespace
+}   // namespace
 
 bool InstallMessageBoxHook()
 {

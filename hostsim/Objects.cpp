@@ -19,18 +19,15 @@ std::vector<HostObject> objects;
 
 LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message)
-    {
+    switch (message) {
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;
     case WM_DESTROY:
-        if (window == pageWindow)
-        {
+        if (window == pageWindow) {
             pageWindow = nullptr;
             pageClosed = true;
-        }
-        else if (window == dialogWindow)
+        } else if (window == dialogWindow)
             dialogWindow = nullptr;
         return 0;
     default:
@@ -53,10 +50,9 @@ bool RegisterHostClass(const char* name)
 
 HWND CreateTopLevel(const char* className, const char* title, int x, int y)
 {
-    HWND window = CreateWindowExA(0, className, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, 800,
-                                  600, nullptr, nullptr, hostInstance, nullptr);
-    if (window)
-    {
+    HWND window = CreateWindowExA(0, className, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, 800, 600, nullptr,
+                                  nullptr, hostInstance, nullptr);
+    if (window) {
         ShowWindow(window, SW_SHOWNORMAL);
         UpdateWindow(window);
     }
@@ -90,23 +86,21 @@ std::vector<HostObject>::iterator FindObjectEntry(const char* name)
 }
 
 // Declares an object; an object of the same name is destroyed and replaced.
-HWND AddObject(const char* name, int type, ObjectPlace place, const char* className, DWORD style, int x,
-               int y, int width, int height)
+HWND AddObject(const char* name, int type, ObjectPlace place, const char* className, DWORD style, int x, int y,
+               int width, int height)
 {
     HWND parent = PlaceWindow(place);
     if (!parent)
         return nullptr;
     auto old = FindObjectEntry(name);
-    if (old != objects.end())
-    {
+    if (old != objects.end()) {
         HWND oldWindow = old->window;
         objects.erase(old);
         if (IsWindow(oldWindow))
             DestroyWindow(oldWindow);
     }
-    HWND window = CreateWindowExA(0, className, name, WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-                                  parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextObjectId++)),
-                                  hostInstance, nullptr);
+    HWND window = CreateWindowExA(0, className, name, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextObjectId++)), hostInstance, nullptr);
     if (window)
         objects.push_back(HostObject{name, type, window, place});
     return window;
@@ -114,8 +108,7 @@ HWND AddObject(const char* name, int type, ObjectPlace place, const char* classN
 
 HWND FindListViewInside(HWND window)
 {
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         char className[64];
         if (GetClassNameA(child, className, sizeof className) && lstrcmpiA(className, WC_LISTVIEWA) == 0)
             return child;
@@ -226,8 +219,7 @@ int HostObjects(lua_State* L)
 {
     lua_createtable(L, static_cast<int>(objects.size()), 0);
     int n = 0;
-    for (const HostObject& object : objects)
-    {
+    for (const HostObject& object : objects) {
         lua_createtable(L, 0, 4);
         SetStringField(L, "name", object.name.c_str());
         SetNumberField(L, "type", object.type);
@@ -238,7 +230,7 @@ int HostObjects(lua_State* L)
     return 1;
 }
 
-} // namespace
+}   // namespace
 
 bool CreatePageWindow(HINSTANCE instance)
 {
@@ -312,11 +304,18 @@ HWND CheckListView(lua_State* L, int index)
 
 void RegisterObjectFunctions(lua_State* L)
 {
-    static const luaL_Reg functions[] = {
-        {"AddListBox", HostAddListBox}, {"AddObject", HostAddObject}, {"Window", HostWindow},
-        {"Page", HostPage},             {"Dialog", HostDialog},       {"ListView", HostListView},
-        {"Container", HostContainer},   {"Header", HostHeader},       {"Resize", HostResize},
-        {"Move", HostMove},             {"Destroy", HostDestroy},     {"Objects", HostObjects},
-        {nullptr, nullptr}};
+    static const luaL_Reg functions[] = {{"AddListBox", HostAddListBox},
+                                         {"AddObject", HostAddObject},
+                                         {"Window", HostWindow},
+                                         {"Page", HostPage},
+                                         {"Dialog", HostDialog},
+                                         {"ListView", HostListView},
+                                         {"Container", HostContainer},
+                                         {"Header", HostHeader},
+                                         {"Resize", HostResize},
+                                         {"Move", HostMove},
+                                         {"Destroy", HostDestroy},
+                                         {"Objects", HostObjects},
+                                         {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

@@ -7,8 +7,7 @@ constexpr int ListBoxObjectType = 9;
 
 enum class ObjectPlace { Page, Dialog };
 
-struct HostObject
-{
+struct HostObject {
     std::string name;
     int type;
     HWND window;
@@ -30,4 +29,4 @@ HWND ObjectListView(const HostObject& object);
 const HostObject& CheckHostObject(lua_State* L, int index);
 HWND CheckListView(lua_State* L, int index);   // raises when the object holds no list view
 
-void RegisterObjectFunctions(lua_State* L);    // into the table on top of the stack
+void RegisterObjectFunctions(lua_State* L);   // into the table on top of the stack

@@ -5,8 +5,7 @@
 
 namespace {
 
-struct PageMessage
-{
+struct PageMessage {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
@@ -20,8 +19,7 @@ int HostPageMessages(lua_State* L)
     std::vector<PageMessage> taken;
     taken.swap(pageMessages);
     lua_createtable(L, static_cast<int>(taken.size()), 0);
-    for (std::size_t i = 0; i < taken.size(); ++i)
-    {
+    for (std::size_t i = 0; i < taken.size(); ++i) {
         lua_createtable(L, 0, 3);
         SetNumberField(L, "message", taken[i].message);
         SetNumberField(L, "wParam", static_cast<lua_Number>(taken[i].wParam));
@@ -31,7 +29,7 @@ int HostPageMessages(lua_State* L)
     return 1;
 }
 
-} // namespace
+}   // namespace
 
 void RecordPageMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -14,7 +14,7 @@ HMODULE Kernel32()
     return GetModuleHandleA("kernel32.dll");
 }
 
-} // namespace
+}   // namespace
 
 std::string UnixPathOf(const char* windowsPath)
 {

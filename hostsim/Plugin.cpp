@@ -20,8 +20,7 @@ HMODULE pluginModule;
 std::string pluginPath;
 lua_State* scriptState;
 
-struct PluginTexts
-{
+struct PluginTexts {
     std::string name, version, author, luaVersion, actionXml;
 };
 PluginTexts texts;
@@ -33,17 +32,15 @@ bool ReadPluginText(const char* exportName, std::string& text)
     if (!function)
         return false;
     int size = 0;
-    if (function(nullptr, &size) != -1 || size <= 0)
-    {
-        std::fprintf(stderr, "hostsim: %s: the length query did not answer -1 with a length (size %d)\n",
-                     exportName, size);
+    if (function(nullptr, &size) != -1 || size <= 0) {
+        std::fprintf(stderr, "hostsim: %s: the length query did not answer -1 with a length (size %d)\n", exportName,
+                     size);
         return false;
     }
     std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '\0');
     int length = size;
     int result = function(buffer.data(), &length);
-    if (result != size)
-    {
+    if (result != size) {
         std::fprintf(stderr, "hostsim: %s: returned %d for a text of %d bytes\n", exportName, result, size);
         return false;
     }
@@ -158,8 +155,7 @@ int HostLoadPlugin(lua_State* L)
     std::string path = luaL_optstring(L, 1, pluginPath.c_str());
     std::string failure;
     FreePluginModule();
-    if (!LoadPluginModule(path, failure))
-    {
+    if (!LoadPluginModule(path, failure)) {
         std::fprintf(stderr, "hostsim: %s\n", failure.c_str());
         lua_pushboolean(L, 0);
         return 1;
@@ -189,8 +185,7 @@ int HostExports(lua_State* L)
 {
     std::vector<std::string> names = ExportNames(CheckModule(L));
     lua_createtable(L, static_cast<int>(names.size()), 0);
-    for (std::size_t i = 0; i < names.size(); ++i)
-    {
+    for (std::size_t i = 0; i < names.size(); ++i) {
         lua_pushstring(L, names[i].c_str());
         lua_rawseti(L, -2, static_cast<int>(i + 1));
     }
@@ -205,17 +200,13 @@ std::vector<HANDLE> OpenHandles()
     constexpr std::uintptr_t MissesAtEnd = 4096;
     std::vector<HANDLE> handles;
     std::uintptr_t misses = 0;
-    for (std::uintptr_t value = Step; misses < MissesAtEnd; value += Step)
-    {
+    for (std::uintptr_t value = Step; misses < MissesAtEnd; value += Step) {
         DWORD flags;
         auto handle = reinterpret_cast<HANDLE>(value);
-        if (GetHandleInformation(handle, &flags))
-        {
+        if (GetHandleInformation(handle, &flags)) {
             handles.push_back(handle);
             misses = 0;
-        }
-        else
-        {
+        } else {
             ++misses;
         }
     }
@@ -245,8 +236,7 @@ int HostHandles(lua_State* L)
     for (HANDLE handle : handles)
         types.push_back(HandleType(handle));
     lua_createtable(L, static_cast<int>(handles.size()), 0);
-    for (std::size_t i = 0; i < handles.size(); ++i)
-    {
+    for (std::size_t i = 0; i < handles.size(); ++i) {
         lua_createtable(L, 0, 2);
         SetNumberField(L, "value", static_cast<lua_Number>(reinterpret_cast<std::uintptr_t>(handles[i])));
         SetStringField(L, "type", types[i].c_str());
@@ -255,7 +245,7 @@ int HostHandles(lua_State* L)
     return 1;
 }
 
-} // namespace
+}   // namespace
 
 bool LoadPluginModule(const std::string& path, std::string& failure)
 {
@@ -263,8 +253,7 @@ bool LoadPluginModule(const std::string& path, std::string& failure)
     pluginModule = LoadLibraryA(path.c_str());
     DWORD error = GetLastError();
     SetErrorMode(oldMode);
-    if (!pluginModule)
-    {
+    if (!pluginModule) {
         failure = "cannot load the plugin " + path + " (error " + std::to_string(error) + ")";
         return false;
     }
@@ -288,15 +277,13 @@ bool PluginLoaded()
 bool RegisterPluginActions(lua_State* L)
 {
     auto registerActions = ExportOf<RegisterExport>(pluginModule, "velPlg_Action_RegisterActions");
-    if (!registerActions)
-    {
+    if (!registerActions) {
         std::fprintf(stderr, "hostsim: the plugin has no export velPlg_Action_RegisterActions\n");
         return false;
     }
     lua_pushcfunction(L, CallRegisterActions);
     lua_pushlightuserdata(L, reinterpret_cast<void*>(registerActions));
-    if (lua_pcall(L, 1, 1, 0) != 0)
-    {
+    if (lua_pcall(L, 1, 1, 0) != 0) {
         std::fprintf(stderr, "hostsim: velPlg_Action_RegisterActions raised: %s\n", lua_tostring(L, -1));
         lua_pop(L, 1);
         return false;
@@ -312,10 +299,15 @@ void SetScriptState(lua_State* L)
 
 void RegisterPluginFunctions(lua_State* L)
 {
-    static const luaL_Reg functions[] = {
-        {"PluginPath", HostPluginPath},   {"PluginInfo", HostPluginInfo},   {"PluginTexts", HostPluginTexts},
-        {"PluginCall", HostPluginCall},   {"RegisterActions", HostRegisterActions},
-        {"FreePlugin", HostFreePlugin},   {"LoadPlugin", HostLoadPlugin},   {"Exports", HostExports},
-        {"Handles", HostHandles},         {nullptr, nullptr}};
+    static const luaL_Reg functions[] = {{"PluginPath", HostPluginPath},
+                                         {"PluginInfo", HostPluginInfo},
+                                         {"PluginTexts", HostPluginTexts},
+                                         {"PluginCall", HostPluginCall},
+                                         {"RegisterActions", HostRegisterActions},
+                                         {"FreePlugin", HostFreePlugin},
+                                         {"LoadPlugin", HostLoadPlugin},
+                                         {"Exports", HostExports},
+                                         {"Handles", HostHandles},
+                                         {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

@@ -12,5 +12,5 @@ bool PluginLoaded();
 // on stderr when the export is missing or raised.
 bool RegisterPluginActions(lua_State* L);
 
-void SetScriptState(lua_State* L);              // the state that registration receives
-void RegisterPluginFunctions(lua_State* L);     // into the table on top of the stack
+void SetScriptState(lua_State* L);            // the state that registration receives
+void RegisterPluginFunctions(lua_State* L);   // into the table on top of the stack

@@ -20,10 +20,8 @@ bool quitSeen;   // WM_QUIT ends Host.Run
 bool DispatchPending()
 {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-    {
-        if (message.message == WM_QUIT)
-        {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
             quitSeen = true;
             return false;
         }
@@ -51,15 +49,13 @@ int HostPumpUntil(lua_State* L)
 {
     luaL_checktype(L, 1, LUA_TFUNCTION);
     double deadline = ClockSeconds() + luaL_optnumber(L, 2, 5000) / 1000.0;
-    for (;;)
-    {
+    for (;;) {
         PumpMessages(0);
         lua_pushvalue(L, 1);
         lua_call(L, 0, 1);
         bool done = lua_toboolean(L, -1) != 0;
         lua_pop(L, 1);
-        if (done)
-        {
+        if (done) {
             lua_pushboolean(L, 1);
             return 1;
         }
@@ -76,8 +72,7 @@ int HostRun(lua_State* L)
     double limit = luaL_optnumber(L, 1, 0);
     double deadline = limit > 0 ? ClockSeconds() + limit : 0;
     quitSeen = false;
-    while (!PageWindowClosed() && (deadline == 0 || ClockSeconds() < deadline))
-    {
+    while (!PageWindowClosed() && (deadline == 0 || ClockSeconds() < deadline)) {
         if (!DispatchPending())
             break;
         WaitForMessage(deadline == 0 ? ClockSeconds() + 0.5 : deadline);
@@ -98,12 +93,11 @@ int HostSleep(lua_State* L)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 void PumpMessages(DWORD ms)
 {
-    if (ms == 0)
-    {
+    if (ms == 0) {
         DispatchPending();
         return;
     }
@@ -114,8 +108,7 @@ void PumpMessages(DWORD ms)
 
 void RegisterPumpFunctions(lua_State* L)
 {
-    static const luaL_Reg functions[] = {{"Pump", HostPump},   {"PumpUntil", HostPumpUntil},
-                                         {"Run", HostRun},     {"Clock", HostClock},
-                                         {"Sleep", HostSleep}, {nullptr, nullptr}};
+    static const luaL_Reg functions[] = {{"Pump", HostPump},   {"PumpUntil", HostPumpUntil}, {"Run", HostRun},
+                                         {"Clock", HostClock}, {"Sleep", HostSleep},         {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

@@ -9,8 +9,7 @@
 
 namespace {
 
-struct Image
-{
+struct Image {
     int width = 0;
     int height = 0;
     std::vector<unsigned char> rows;   // bottom-up BGR rows, each padded to 4 bytes
@@ -42,8 +41,7 @@ bool Capture(HWND window, Image& image)
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     bool copied = false;
-    if (bitmap && bits)
-    {
+    if (bitmap && bits) {
         HGDIOBJ previous = SelectObject(memory, bitmap);
         copied = BitBlt(memory, 0, 0, image.width, image.height, source, 0, 0, SRCCOPY) != FALSE;
         GdiFlush();
@@ -81,7 +79,7 @@ bool WriteBmp(const char* path, const Image& image)
     if (!file)
         return false;
     bool written = std::fwrite(header, 1, sizeof header, file) == sizeof header &&
-                   std::fwrite(image.rows.data(), 1, image.rows.size(), file) == image.rows.size();
+        std::fwrite(image.rows.data(), 1, image.rows.size(), file) == image.rows.size();
     return std::fclose(file) == 0 && written;
 }
 
@@ -109,7 +107,7 @@ int HostScreenshot(lua_State* L)
     return 2;
 }
 
-} // namespace
+}   // namespace
 
 void RegisterScreenshotFunctions(lua_State* L)
 {

@@ -38,8 +38,7 @@ int DebugPrint(lua_State* L)
 {
     int count = lua_gettop(L);
     lua_getglobal(L, "tostring");
-    for (int i = 1; i <= count; ++i)
-    {
+    for (int i = 1; i <= count; ++i) {
         lua_pushvalue(L, -1);
         lua_pushvalue(L, i);
         lua_call(L, 1, 1);
@@ -73,8 +72,7 @@ int DialogExGetObjectType(lua_State* L)
 int ListBoxGetProperties(lua_State* L)
 {
     const HostObject* object = FindHostObject(luaL_checkstring(L, 1));
-    if (!object)
-    {
+    if (!object) {
         lua_pushnil(L);
         return 1;
     }
@@ -106,7 +104,7 @@ void SetGlobalTable(lua_State* L, const char* name, const luaL_Reg* functions)
     lua_setglobal(L, name);
 }
 
-} // namespace
+}   // namespace
 
 void InstallHostServices(lua_State* L)
 {

@@ -10,15 +10,14 @@ int LoadFromResource(lua_State* L)
     return 1;
 }
 
-} // namespace
+}   // namespace
 
 bool PushTestLibrary(lua_State* L)
 {
     HRSRC resource = FindResourceA(nullptr, "TESTLIB", MAKEINTRESOURCEA(10));   // RT_RCDATA
     HGLOBAL loaded = resource ? LoadResource(nullptr, resource) : nullptr;
     const char* text = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
-    if (!text)
-    {
+    if (!text) {
         lua_pushstring(L, "hostsim: the built-in test library is missing");
         return false;
     }

@@ -14,8 +14,7 @@ namespace {
 constexpr char ContainerClassName[] = "HostsimTestContainer";
 constexpr int TestListId = 1;
 
-struct TestListEvent
-{
+struct TestListEvent {
     std::string source;   // "list", "header", "drop", "command"
     int code;
     int item;
@@ -30,8 +29,7 @@ void MarkSortColumn(HWND list, int column)
 {
     HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
     int count = header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         HDITEMA item = {};
         item.mask = HDI_FORMAT;
         SendMessageA(header, HDM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
@@ -48,8 +46,9 @@ void RecordNotification(HWND container, const NMHDR* header)
     HWND list = GetDlgItem(container, TestListId);
     bool fromList = header->hwndFrom == list;
     int item = -1;
-    if (fromList && (header->code == NM_CLICK || header->code == NM_DBLCLK || header->code == NM_RCLICK ||
-                     header->code == NM_RDBLCLK || header->code == LVN_ITEMACTIVATE))
+    if (fromList &&
+        (header->code == NM_CLICK || header->code == NM_DBLCLK || header->code == NM_RCLICK ||
+         header->code == NM_RDBLCLK || header->code == LVN_ITEMACTIVATE))
         item = reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem;
     else if (fromList && (header->code == LVN_COLUMNCLICK || header->code == LVN_ITEMCHANGED))
         item = header->code == LVN_COLUMNCLICK ? reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem
@@ -64,8 +63,7 @@ void RecordNotification(HWND container, const NMHDR* header)
 void RecordDrop(HDROP drop)
 {
     UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i)
-    {
+    for (UINT i = 0; i < count; ++i) {
         char path[MAX_PATH * 2] = "";
         DragQueryFileA(drop, i, path, sizeof path);
         events.push_back(TestListEvent{"drop", WM_DROPFILES, static_cast<int>(i), path});
@@ -75,8 +73,7 @@ void RecordDrop(HDROP drop)
 
 LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message)
-    {
+    switch (message) {
     case WM_NOTIFY:
         RecordNotification(window, reinterpret_cast<const NMHDR*>(lParam));
         return 0;
@@ -109,8 +106,7 @@ bool RegisterContainerClass()
 void ReadStrings(lua_State* L, int index, std::vector<std::string>& out)
 {
     int count = lua_istable(L, index) ? static_cast<int>(lua_objlen(L, index)) : 0;
-    for (int i = 1; i <= count; ++i)
-    {
+    for (int i = 1; i <= count; ++i) {
         lua_rawgeti(L, index, i);
         const char* text = lua_tostring(L, -1);
         out.push_back(text ? text : "");
@@ -120,8 +116,7 @@ void ReadStrings(lua_State* L, int index, std::vector<std::string>& out)
 
 void FillList(HWND list, const std::vector<std::string>& columns, const std::vector<std::vector<std::string>>& rows)
 {
-    for (std::size_t c = 0; c < columns.size(); ++c)
-    {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
         LVCOLUMNA column = {};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         column.fmt = c == 1 ? LVCFMT_RIGHT : LVCFMT_LEFT;
@@ -130,19 +125,16 @@ void FillList(HWND list, const std::vector<std::string>& columns, const std::vec
         SendMessageA(list, LVM_INSERTCOLUMNA, c, reinterpret_cast<LPARAM>(&column));
     }
     for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < rows[r].size(); ++c)
-        {
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
             LVITEMA item = {};
             item.iItem = static_cast<int>(r);
             item.iSubItem = static_cast<int>(c);
             item.pszText = const_cast<char*>(rows[r][c].c_str());
-            if (c == 0)
-            {
+            if (c == 0) {
                 item.mask = LVIF_TEXT | LVIF_PARAM;
                 item.lParam = static_cast<LPARAM>(100 + r);
                 SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-            }
-            else
+            } else
                 SendMessageA(list, LVM_SETITEMTEXTA, r, reinterpret_cast<LPARAM>(&item));
         }
 }
@@ -163,8 +155,7 @@ int HostAddTestList(lua_State* L)
     std::vector<std::string> columns;
     ReadStrings(L, 6, columns);
     std::vector<std::vector<std::string>> rows(lua_objlen(L, 7));
-    for (std::size_t r = 0; r < rows.size(); ++r)
-    {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
         lua_rawgeti(L, 7, static_cast<int>(r + 1));
         ReadStrings(L, lua_gettop(L), rows[r]);
         lua_pop(L, 1);
@@ -172,13 +163,13 @@ int HostAddTestList(lua_State* L)
     RECT client = {};
     GetClientRect(listBox, &client);
     HWND container = RegisterContainerClass()
-                         ? CreateWindowExA(WS_EX_ACCEPTFILES, ContainerClassName, "", WS_CHILD | WS_VISIBLE, 0, 0,
-                                           client.right, client.bottom, listBox, nullptr, nullptr, nullptr)
-                         : nullptr;
-    HWND list = container ? CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS,
-                                            0, 0, client.right, client.bottom, container,
-                                            reinterpret_cast<HMENU>(TestListId), nullptr, nullptr)
-                          : nullptr;
+        ? CreateWindowExA(WS_EX_ACCEPTFILES, ContainerClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, client.right,
+                          client.bottom, listBox, nullptr, nullptr, nullptr)
+        : nullptr;
+    HWND list = container
+        ? CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0,
+                          client.right, client.bottom, container, reinterpret_cast<HMENU>(TestListId), nullptr, nullptr)
+        : nullptr;
     if (list)
         FillList(list, columns, rows);
     columns.clear();
@@ -195,8 +186,7 @@ int HostTestListEvents(lua_State* L)
     std::vector<TestListEvent> taken;
     taken.swap(events);
     lua_createtable(L, static_cast<int>(taken.size()), 0);
-    for (std::size_t i = 0; i < taken.size(); ++i)
-    {
+    for (std::size_t i = 0; i < taken.size(); ++i) {
         lua_createtable(L, 0, 4);
         SetStringField(L, "source", taken[i].source.c_str());
         SetNumberField(L, "code", taken[i].code);
@@ -216,7 +206,7 @@ int HostMessageBox(lua_State* L)
     return 1;
 }
 
-} // namespace
+}   // namespace
 
 void RegisterTestListFunctions(lua_State* L)
 {

@@ -15,8 +15,7 @@ namespace {
 
 // Modifier keys given as a text such as "ctrl+shift"; they are held down in the thread's
 // keyboard state while the input is delivered, so GetKeyState sees them too.
-struct Modifiers
-{
+struct Modifiers {
     bool control = false;
     bool shift = false;
     bool alt = false;
@@ -36,8 +35,7 @@ Modifiers CheckModifiers(lua_State* L, int index)
     return modifiers;
 }
 
-class HeldKeys
-{
+class HeldKeys {
 public:
     HeldKeys(const Modifiers& modifiers, int extraKey = 0)
     {
@@ -79,11 +77,9 @@ POINT RowPoint(HWND list, int row)
     RECT client = {};
     GetClientRect(list, &client);
     int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    if (row < 0 || row >= count)
-    {
+    if (row < 0 || row >= count) {
         POINT point = {8, client.bottom - 4};
-        if (count > 0)
-        {
+        if (count > 0) {
             RECT last = {};
             last.left = LVIR_BOUNDS;
             if (SendMessageA(list, LVM_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last)) &&
@@ -95,8 +91,7 @@ POINT RowPoint(HWND list, int row)
     RECT label = {};
     label.left = LVIR_LABEL;
     SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&label));
-    if (label.top < 0 || label.bottom > client.bottom)
-    {
+    if (label.top < 0 || label.bottom > client.bottom) {
         SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE);
         PumpMessages(0);
         label.left = LVIR_LABEL;
@@ -113,20 +108,17 @@ void MoveCursorTo(HWND window, POINT point)
     SetCursorPos(point.x, point.y);
 }
 
-struct MouseStep
-{
+struct MouseStep {
     UINT message;
     bool buttonHeld;
 };
 
-void PostMouse(HWND window, POINT point, const MouseStep* steps, int count, WPARAM button,
-               const Modifiers& modifiers)
+void PostMouse(HWND window, POINT point, const MouseStep* steps, int count, WPARAM button, const Modifiers& modifiers)
 {
     MoveCursorTo(window, point);
     LPARAM position = MAKELPARAM(point.x, point.y);
     for (int i = 0; i < count; ++i)
-        PostMessageA(window, steps[i].message, MouseKeys(modifiers) | (steps[i].buttonHeld ? button : 0),
-                     position);
+        PostMessageA(window, steps[i].message, MouseKeys(modifiers) | (steps[i].buttonHeld ? button : 0), position);
 }
 
 int Mouse(lua_State* L, const MouseStep* steps, int count, WPARAM button)
@@ -201,8 +193,7 @@ POINT HeaderPoint(HWND header, int column)
 {
     int count = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
     RECT item = {};
-    if (column >= 0 && column < count)
-    {
+    if (column >= 0 && column < count) {
         SendMessageA(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&item));
         return POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
     }
@@ -262,16 +253,14 @@ int HostSelect(lua_State* L)
     item.state = all ? LVIS_SELECTED : 0;   // item -1: every row at once
     SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
     int count = all ? 0 : static_cast<int>(lua_objlen(L, 2));
-    for (int i = 1; i <= count; ++i)
-    {
+    for (int i = 1; i <= count; ++i) {
         lua_rawgeti(L, 2, i);
         int row = static_cast<int>(lua_tonumber(L, -1));
         lua_pop(L, 1);
         item.state = LVIS_SELECTED;
         SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
     }
-    if (hasFocusRow)
-    {
+    if (hasFocusRow) {
         item.stateMask = LVIS_FOCUSED;
         item.state = LVIS_FOCUSED;
         SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(focusRow), reinterpret_cast<LPARAM>(&item));
@@ -339,8 +328,7 @@ HGLOBAL MakeDrop(const std::vector<std::string>& paths, POINT point)
     header->fNC = FALSE;
     header->fWide = FALSE;
     char* text = reinterpret_cast<char*>(header + 1);
-    for (const std::string& path : paths)
-    {
+    for (const std::string& path : paths) {
         CopyMemory(text, path.c_str(), path.size() + 1);
         text += path.size() + 1;
     }
@@ -353,8 +341,7 @@ HGLOBAL MakeDrop(const std::vector<std::string>& paths, POINT point)
 void ReadPaths(lua_State* L, int index, std::vector<std::string>& paths)
 {
     int count = static_cast<int>(lua_objlen(L, index));
-    for (int i = 1; i <= count; ++i)
-    {
+    for (int i = 1; i <= count; ++i) {
         lua_rawgeti(L, index, i);
         const char* path = lua_tostring(L, -1);
         paths.push_back(path ? path : "");
@@ -365,8 +352,7 @@ void ReadPaths(lua_State* L, int index, std::vector<std::string>& paths)
 // The first window from start up to (and including) last that accepts dropped files.
 HWND DropTargetFrom(HWND start, HWND last)
 {
-    for (HWND window = start; window; window = GetParent(window))
-    {
+    for (HWND window = start; window; window = GetParent(window)) {
         if (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
             return window;
         if (window == last)
@@ -394,8 +380,7 @@ int HostDropFiles(lua_State* L)
     bool wide = lua_type(L, 3) == LUA_TSTRING && std::strcmp(lua_tostring(L, 3), "wide") == 0;
     HWND list = ObjectListView(object);
     HWND target = DropTargetFrom(list ? list : object.window, object.window);
-    if (target)
-    {
+    if (target) {
         RECT rect = {};
         GetClientRect(list ? list : object.window, &rect);
         POINT point = {rect.right / 2, rect.bottom / 2};
@@ -413,8 +398,7 @@ int HostDropFiles(lua_State* L)
 HWND WindowAt(HWND top, POINT point)
 {
     HWND window = top;
-    for (;;)
-    {
+    for (;;) {
         HWND child = ChildWindowFromPointEx(window, point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
         if (!child || child == window)
             return window;
@@ -437,8 +421,7 @@ int HostDropFilesAt(lua_State* L)
     ReadPaths(L, 3, paths);
     HWND under = WindowAt(top, point);
     HWND target = DropTargetFrom(under, top);
-    if (target)
-    {
+    if (target) {
         MapWindowPoints(top, target, &point, 1);
         if (!SendDrop(target, point, paths))
             target = nullptr;
@@ -462,14 +445,12 @@ int HostType(lua_State* L)
     HWND focus = GetFocus();
     if (!focus)
         return luaL_error(L, "Host.Type: no window has the keyboard focus");
-    for (std::size_t i = 0; i < length && IsWindow(focus); ++i)
-    {
+    for (std::size_t i = 0; i < length && IsWindow(focus); ++i) {
         auto character = static_cast<unsigned char>(text[i]);
         SHORT keyAndShift = VkKeyScanA(static_cast<CHAR>(character));
         int key = keyAndShift == -1 ? 0 : LOBYTE(keyAndShift);
         Modifiers modifiers;
-        if (keyAndShift != -1)
-        {
+        if (keyAndShift != -1) {
             modifiers.shift = (HIBYTE(keyAndShift) & 1) != 0;
             modifiers.control = (HIBYTE(keyAndShift) & 2) != 0;
             modifiers.alt = (HIBYTE(keyAndShift) & 4) != 0;
@@ -482,8 +463,7 @@ int HostType(lua_State* L)
             if (IsWindow(focus))
                 SendMessageA(focus, WM_CHAR, character, 1 | scan);
         }
-        if (key && IsWindow(focus))
-        {
+        if (key && IsWindow(focus)) {
             HeldKeys held(modifiers);
             SendMessageA(focus, WM_KEYUP, static_cast<WPARAM>(key), 1 | scan | static_cast<LPARAM>(0xC0000000u));
         }
@@ -493,17 +473,23 @@ int HostType(lua_State* L)
     return 1;
 }
 
-} // namespace
+}   // namespace
 
 void RegisterUiDrivingFunctions(lua_State* L)
 {
-    static const luaL_Reg functions[] = {
-        {"Click", HostClick},           {"DoubleClick", HostDoubleClick},
-        {"RightClick", HostRightClick}, {"RightDoubleClick", HostRightDoubleClick},
-        {"Key", HostKey},               {"HeaderClick", HostHeaderClick},
-        {"HeaderRightClick", HostHeaderRightClick}, {"Select", HostSelect},
-        {"Focus", HostFocus},           {"FocusPage", HostFocusPage},
-        {"DropFiles", HostDropFiles},   {"DropFilesAt", HostDropFilesAt},
-        {"Type", HostType},             {nullptr, nullptr}};
+    static const luaL_Reg functions[] = {{"Click", HostClick},
+                                         {"DoubleClick", HostDoubleClick},
+                                         {"RightClick", HostRightClick},
+                                         {"RightDoubleClick", HostRightDoubleClick},
+                                         {"Key", HostKey},
+                                         {"HeaderClick", HostHeaderClick},
+                                         {"HeaderRightClick", HostHeaderRightClick},
+                                         {"Select", HostSelect},
+                                         {"Focus", HostFocus},
+                                         {"FocusPage", HostFocusPage},
+                                         {"DropFiles", HostDropFiles},
+                                         {"DropFilesAt", HostDropFilesAt},
+                                         {"Type", HostType},
+                                         {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

@@ -47,8 +47,8 @@ int HostWriteFileW(lua_State* L)
 {
     const char* path = luaL_checkstring(L, 1);
     auto size = static_cast<DWORD>(luaL_optnumber(L, 2, 0));
-    HANDLE file = CreateFileW(LongForm(FromUtf8(path)).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(LongForm(FromUtf8(path)).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return RaiseWide(L, "WriteFileW", path, GetLastError());
     std::vector<char> bytes(size, 'x');
@@ -121,7 +121,7 @@ int HostRowText(lua_State* L)
     return 1;
 }
 
-}  // namespace
+}   // namespace
 
 bool RemoveTreeWide(const std::wstring& path)
 {
@@ -150,8 +150,10 @@ bool RemoveTreeWide(const std::wstring& path)
 
 void RegisterWideNameFunctions(lua_State* L)
 {
-    const luaL_Reg functions[] = {{"WriteFileW", HostWriteFileW}, {"MakeDirW", HostMakeDirW},
-                                  {"ListDirW", HostListDirW},     {"RowText", HostRowText},
+    const luaL_Reg functions[] = {{"WriteFileW", HostWriteFileW},
+                                  {"MakeDirW", HostMakeDirW},
+                                  {"ListDirW", HostListDirW},
+                                  {"RowText", HostRowText},
                                   {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

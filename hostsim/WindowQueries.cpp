@@ -123,8 +123,7 @@ int HostChildren(lua_State* L)
     HWND window = CheckWindow(L, 1);
     lua_newtable(L);
     int n = 0;
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         lua_createtable(L, 0, 4);
         SetWindowField(L, "handle", child);
         PushClassName(L, child);
@@ -148,8 +147,7 @@ int HostThreadWindows(lua_State* L)
     std::vector<HWND> windows;
     EnumThreadWindows(GetCurrentThreadId(), CollectWindow, reinterpret_cast<LPARAM>(&windows));
     lua_createtable(L, static_cast<int>(windows.size()), 0);
-    for (std::size_t i = 0; i < windows.size(); ++i)
-    {
+    for (std::size_t i = 0; i < windows.size(); ++i) {
         lua_createtable(L, 0, 5);
         SetWindowField(L, "handle", windows[i]);
         PushClassName(L, windows[i]);
@@ -192,17 +190,27 @@ int HostPostMessage(lua_State* L)
     return 1;
 }
 
-} // namespace
+}   // namespace
 
 void RegisterWindowQueryFunctions(lua_State* L)
 {
-    static const luaL_Reg functions[] = {
-        {"WindowRect", HostWindowRect},   {"ClientSize", HostClientSize},   {"Style", HostStyle},
-        {"IsWindow", HostIsWindow},       {"IsEnabled", HostIsEnabled},     {"IsVisible", HostIsVisible},
-        {"WindowText", HostWindowText},   {"ClassName", HostClassName},     {"Parent", HostParent},
-        {"WindowProc", HostWindowProc},   {"GetProp", HostGetProp},         {"Children", HostChildren},
-        {"ThreadWindows", HostThreadWindows}, {"SendMessage", HostSendMessage},
-        {"PostMessage", HostPostMessage}, {"Focused", HostFocused},
-        {"ModulePath", HostModulePath},         {nullptr, nullptr}};
+    static const luaL_Reg functions[] = {{"WindowRect", HostWindowRect},
+                                         {"ClientSize", HostClientSize},
+                                         {"Style", HostStyle},
+                                         {"IsWindow", HostIsWindow},
+                                         {"IsEnabled", HostIsEnabled},
+                                         {"IsVisible", HostIsVisible},
+                                         {"WindowText", HostWindowText},
+                                         {"ClassName", HostClassName},
+                                         {"Parent", HostParent},
+                                         {"WindowProc", HostWindowProc},
+                                         {"GetProp", HostGetProp},
+                                         {"Children", HostChildren},
+                                         {"ThreadWindows", HostThreadWindows},
+                                         {"SendMessage", HostSendMessage},
+                                         {"PostMessage", HostPostMessage},
+                                         {"Focused", HostFocused},
+                                         {"ModulePath", HostModulePath},
+                                         {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

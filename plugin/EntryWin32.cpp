@@ -19,10 +19,10 @@ void Startup()
 
 void Shutdown()
 {
-    FileListShutdown();       // first: the monitor threads go, so no later step waits on them
-    EventsShutdown();         // host windows get their procedures back; instances are dismantled
-    ReleaseInstances();       // records that no window removed
-    WindowLibraryShutdown();  // the library's remaining windows, its registries
+    FileListShutdown();        // first: the monitor threads go, so no later step waits on them
+    EventsShutdown();          // host windows get their procedures back; instances are dismantled
+    ReleaseInstances();        // records that no window removed
+    WindowLibraryShutdown();   // the library's remaining windows, its registries
     DestroyModuleHeap();
 }
 }

@@ -16,8 +16,7 @@ int ShowHelp(const char* folder)
     char helpPath[PathBufferSize] = "";
     // A path too long for the buffer cannot name an existing page: treated as missing.
     if (!AppendWhole(helpPath, sizeof helpPath, folder ? folder : "") ||
-        !AppendWhole(helpPath, sizeof helpPath, "\\") ||
-        !AppendWhole(helpPath, sizeof helpPath, PluginName) ||
+        !AppendWhole(helpPath, sizeof helpPath, "\\") || !AppendWhole(helpPath, sizeof helpPath, PluginName) ||
         !AppendWhole(helpPath, sizeof helpPath, ".html"))
         return 0;
     if (FileSizeOrKind(helpPath) == PathNotFound)
@@ -32,4 +31,7 @@ extern "C" int __cdecl velPlg_ShowHelpForAction(const char*, const char* folder)
     return ShowHelp(folder);
 }
 
-extern "C" int __cdecl velPlg_ShowHelpForPlugin(const char* folder) noexcept { return ShowHelp(folder); }
+extern "C" int __cdecl velPlg_ShowHelpForPlugin(const char* folder) noexcept
+{
+    return ShowHelp(folder);
+}

@@ -71,6 +71,12 @@ extern "C" int __cdecl velPlg_GetPluginActionXML(char* buffer, int* size) noexce
     return ReturnText(texts.actionDocument, buffer, size);
 }
 
-extern "C" int __cdecl velPlg_GetSDKVersion() noexcept { return texts.sdkVersion; }
+extern "C" int __cdecl velPlg_GetSDKVersion() noexcept
+{
+    return texts.sdkVersion;
+}
 
-extern "C" int __cdecl velPlg_OnProjectBuild() noexcept { return 1; }   // nothing to do on a build
+extern "C" int __cdecl velPlg_OnProjectBuild() noexcept
+{
+    return 1;
+}   // nothing to do on a build

@@ -4,16 +4,8 @@
 #include "core/ScriptFrame.h"
 
 const char* const ScriptFunctionNames[ScriptFunctionCount] = {
-    "Create",
-    "GetPath",
-    "SetPath",
-    "GetSelectedItem",
-    "GetSelectedItemTable",
-    "GetSelectedItemType",
-    "SetPattern",
-    "SetDisplay",
-    "SetCallback",
-    "SetDropFiles",
+    "Create",     "GetPath",    "SetPath",     "GetSelectedItem", "GetSelectedItemTable", "GetSelectedItemType",
+    "SetPattern", "SetDisplay", "SetCallback", "SetDropFiles",
 };
 
 namespace {

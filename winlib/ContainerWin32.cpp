@@ -83,7 +83,7 @@ bool PrepareContainerKind()
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 std::int32_t CreateContainer(std::int32_t number, int x, int y, int width, int height)
 {
@@ -92,9 +92,9 @@ std::int32_t CreateContainer(std::int32_t number, int x, int y, int width, int h
     ControlSlot* slot = AcquireControlSlot(number);
     if (!slot || slot->window)
         return 0;
-    HWND window = CreateWindowExA(0, ContainerClassName, "", WS_CHILD | WS_VISIBLE, x, y, width, height,
-                                  CurrentCreationParent(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)),
-                                  ModuleInstance(), nullptr);
+    HWND window =
+        CreateWindowExA(0, ContainerClassName, "", WS_CHILD | WS_VISIBLE, x, y, width, height, CurrentCreationParent(),
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), ModuleInstance(), nullptr);
     if (!window) {
         ReleaseControlSlot(slot);
         return 0;

@@ -18,7 +18,10 @@ const ControlOperations* OperationsOf(const ControlSlot* slot)
     return slot->operations ? slot->operations : &none;
 }
 
-HWND WindowOf(const ControlSlot* slot) { return reinterpret_cast<HWND>(slot->window); }
+HWND WindowOf(const ControlSlot* slot)
+{
+    return reinterpret_cast<HWND>(slot->window);
+}
 
 // A window's rectangle in its parent's client coordinates.
 RECT RectInParent(HWND window)
@@ -38,7 +41,7 @@ std::int32_t KeptValue(std::int32_t value, ControlSlot* slot, std::int32_t (*rea
     return reader ? reader(slot) : fromRect;
 }
 
-}  // namespace
+}   // namespace
 
 std::int32_t ControlExists(std::int32_t number)
 {

@@ -46,7 +46,7 @@ std::int32_t NextDynamicNumber(ControlRegistry& registry)
     }
 }
 
-}  // namespace
+}   // namespace
 
 bool ControlRegistry::Init(RegistryAllocator allocator, std::int32_t fixedCount)
 {

@@ -42,7 +42,7 @@ struct ControlRegistry {
 
     struct DynamicSlot;
     RegistryAllocator memory;
-    ControlSlot** fixedSlots;     // fixedSize entries, each allocated on first use
+    ControlSlot** fixedSlots;   // fixedSize entries, each allocated on first use
     std::int32_t fixedSize;
     DynamicSlot* firstDynamic;
     DynamicSlot* lastDynamic;

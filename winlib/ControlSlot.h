@@ -27,8 +27,8 @@ struct ControlSlot;
 struct ControlOperations {
     std::int32_t kind;
     std::uint32_t length;   // sizeof the table
-    std::intptr_t (*HandleMessage)(ControlSlot* slot, WindowRef parent, std::uint32_t message,
-                                   std::uintptr_t wParam, std::intptr_t lParam);
+    std::intptr_t (*HandleMessage)(ControlSlot* slot, WindowRef parent, std::uint32_t message, std::uintptr_t wParam,
+                                   std::intptr_t lParam);
     void (*ReleaseControl)(ControlSlot* slot);
     std::int32_t (*GetState)(ControlSlot* slot);
     void (*GetText)(ControlSlot* slot, char* out, std::size_t outSize);
@@ -59,8 +59,8 @@ struct ControlSlot {
     WindowRef window;
     const ControlOperations* operations;
     std::uintptr_t previousWindowProc;
-    void* controlRecord;        // the kind's own record (ControlRecord for a file list)
-    std::int32_t textColour;    // -1 = default
-    std::int32_t backColour;    // -1 = default
-    std::int32_t number;        // the control's number, as AttachControl returned it
+    void* controlRecord;       // the kind's own record (ControlRecord for a file list)
+    std::int32_t textColour;   // -1 = default
+    std::int32_t backColour;   // -1 = default
+    std::int32_t number;       // the control's number, as AttachControl returned it
 };

@@ -49,7 +49,7 @@ private:
 // The monitor's events and threads are not held in these: a thread ended by TerminateThread
 // runs no destructors, and the monitor closes its handles only after that thread is gone.
 using ChangeHandle = UniqueHandle<InvalidIsEmpty<FindCloseChangeNotification>>;
-using FindHandle = UniqueHandle<InvalidIsEmpty<FindClose>>;             // FindFirstFileA
+using FindHandle = UniqueHandle<InvalidIsEmpty<FindClose>>;   // FindFirstFileA
 
 // A window that this code created and destroys unless it is released to another owner.
 class OwnedWindow {
@@ -108,7 +108,10 @@ private:
 // back the mode that was in force before.
 class ErrorModeScope {
 public:
-    ErrorModeScope() : previous(SetErrorMode(SEM_FAILCRITICALERRORS)) { SetErrorMode(previous | SEM_FAILCRITICALERRORS); }
+    ErrorModeScope() : previous(SetErrorMode(SEM_FAILCRITICALERRORS))
+    {
+        SetErrorMode(previous | SEM_FAILCRITICALERRORS);
+    }
     ErrorModeScope(const ErrorModeScope&) = delete;
     ErrorModeScope& operator=(const ErrorModeScope&) = delete;
     ~ErrorModeScope() { SetErrorMode(previous); }
@@ -201,4 +204,7 @@ private:
     CriticalSection* held;
 };
 
-inline LockGuard CriticalSection::Lock() { return LockGuard(*this); }
+inline LockGuard CriticalSection::Lock()
+{
+    return LockGuard(*this);
+}

@@ -9,9 +9,15 @@ HANDLE moduleHeap = nullptr;
 constexpr SIZE_T InitialHeapSize = 4096;
 }
 
-void SetModuleInstance(HINSTANCE instance) { moduleInstance = instance; }
+void SetModuleInstance(HINSTANCE instance)
+{
+    moduleInstance = instance;
+}
 
-HINSTANCE ModuleInstance() { return moduleInstance; }
+HINSTANCE ModuleInstance()
+{
+    return moduleInstance;
+}
 
 bool CreateModuleHeap()
 {

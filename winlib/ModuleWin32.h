@@ -6,8 +6,8 @@
 void SetModuleInstance(HINSTANCE instance);
 HINSTANCE ModuleInstance();
 
-bool CreateModuleHeap();    // process attach
-void DestroyModuleHeap();   // process detach, last
-void* ModuleAlloc(std::size_t size);   // zero-filled; nullptr when memory cannot be had
-void ModuleFree(void* block);          // nullptr is ignored
-char* ModuleCopyText(const char* text); // heap copy (length + 1 bytes, zero-filled); nullptr on failure
+bool CreateModuleHeap();                  // process attach
+void DestroyModuleHeap();                 // process detach, last
+void* ModuleAlloc(std::size_t size);      // zero-filled; nullptr when memory cannot be had
+void ModuleFree(void* block);             // nullptr is ignored
+char* ModuleCopyText(const char* text);   // heap copy (length + 1 bytes, zero-filled); nullptr on failure

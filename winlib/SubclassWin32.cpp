@@ -3,8 +3,8 @@
 
 WNDPROC InstallProcedure(HWND window, WNDPROC procedure, const char* property)
 {
-    auto previous = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+    auto previous =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
     if (previous && property)
         SetPropA(window, property, reinterpret_cast<HANDLE>(previous));
     return previous;
@@ -26,8 +26,7 @@ bool RemoveProcedure(HWND window, WNDPROC procedure, WNDPROC previous, const cha
     return true;
 }
 
-LRESULT CallPreviousProcedure(WNDPROC previous, WNDPROC self, HWND window, UINT message, WPARAM wParam,
-                              LPARAM lParam)
+LRESULT CallPreviousProcedure(WNDPROC previous, WNDPROC self, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!previous || previous == self)
         return DefWindowProcA(window, message, wParam, lParam);

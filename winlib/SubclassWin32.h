@@ -14,5 +14,4 @@ WNDPROC KeptProcedure(HWND window, const char* property);
 bool RemoveProcedure(HWND window, WNDPROC procedure, WNDPROC previous, const char* property = nullptr);
 // Hands a message on to previous; to the default procedure when there is none, or when it is
 // self (a message must never come back to the procedure that hands it on).
-LRESULT CallPreviousProcedure(WNDPROC previous, WNDPROC self, HWND window, UINT message, WPARAM wParam,
-                              LPARAM lParam);
+LRESULT CallPreviousProcedure(WNDPROC previous, WNDPROC self, HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -100,7 +100,7 @@ void DestroyControlVisitor(ControlSlot* slot, void*)
         DestroyWindow(window);   // runs the generic procedure, which releases the slot
 }
 
-}  // namespace
+}   // namespace
 
 // --- start-up and shutdown
 
@@ -112,8 +112,9 @@ bool WindowLibraryStartup()
     creation.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     InitCommonControls();
-    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_TAB_CLASSES | ICC_HOTKEY_CLASS | ICC_DATE_CLASSES |
-                                                        ICC_USEREX_CLASSES | ICC_INTERNET_CLASSES};
+    INITCOMMONCONTROLSEX classes = {sizeof classes,
+                                    ICC_TAB_CLASSES | ICC_HOTKEY_CLASS | ICC_DATE_CLASSES | ICC_USEREX_CLASSES |
+                                        ICC_INTERNET_CLASSES};
     InitCommonControlsEx(&classes);
     CoInitialize(nullptr);
     return true;
@@ -132,9 +133,18 @@ void WindowLibraryShutdown()
 
 // --- the control registry
 
-ControlSlot* AcquireControlSlot(std::int32_t number) { return controls.Acquire(number); }
-ControlSlot* LookUpControlSlot(std::int32_t number) { return controls.LookUp(number); }
-void ReleaseControlSlot(ControlSlot* slot) { controls.Release(slot); }
+ControlSlot* AcquireControlSlot(std::int32_t number)
+{
+    return controls.Acquire(number);
+}
+ControlSlot* LookUpControlSlot(std::int32_t number)
+{
+    return controls.LookUp(number);
+}
+void ReleaseControlSlot(ControlSlot* slot)
+{
+    controls.Release(slot);
+}
 
 void ForEachControl(void (*visit)(ControlSlot* slot, void* context), void* context)
 {
@@ -159,9 +169,15 @@ std::int32_t AttachControl(std::int32_t number, ControlSlot* slot, HWND window, 
 
 // --- creation context
 
-HWND CurrentCreationParent() { return creation.currentParent; }
+HWND CurrentCreationParent()
+{
+    return creation.currentParent;
+}
 
-void BecomeCreationParent(HWND container) { PushCreationParent(container); }
+void BecomeCreationParent(HWND container)
+{
+    PushCreationParent(container);
+}
 
 void CloseContainerAsParent()
 {

@@ -8,7 +8,7 @@
 // Window property that marks a window registered as a drop target (RevokeDragDrop when it goes).
 constexpr char DropAcceptanceProperty[] = "TovelDropTarget";
 
-bool WindowLibraryStartup();    // process attach: registries, GUI font, cursor, common controls, COM
+bool WindowLibraryStartup();   // process attach: registries, GUI font, cursor, common controls, COM
 // On unload from the UI thread (not at process exit): closes the library's top-level windows,
 // destroys the controls whose windows this thread still owns, frees the registries.
 void WindowLibraryShutdown();
@@ -16,7 +16,7 @@ void WindowLibraryShutdown();
 ControlSlot* AcquireControlSlot(std::int32_t number);   // -1: a new dynamic slot; nullptr on failure
 ControlSlot* LookUpControlSlot(std::int32_t number);    // nullptr when the number is not registered
 void ReleaseControlSlot(ControlSlot* slot);             // a slot that was acquired but never attached
-void ForEachControl(void (*visit)(ControlSlot* slot, void* context), void* context);  // registry order
+void ForEachControl(void (*visit)(ControlSlot* slot, void* context), void* context);   // registry order
 
 std::int32_t AttachControl(std::int32_t number, ControlSlot* slot, HWND window, const ControlOperations* operations);
 

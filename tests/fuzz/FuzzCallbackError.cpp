@@ -10,8 +10,7 @@
 
 namespace {
 
-template <typename Compose>
-std::string Composed(Compose compose, std::size_t outSize)
+template <typename Compose> std::string Composed(Compose compose, std::size_t outSize)
 {
     ExactBuffer sizing(0);
     const std::size_t length = compose(sizing.Get(), 0);
@@ -30,7 +29,7 @@ std::string Composed(Compose compose, std::size_t outSize)
     return full;
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -42,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         errorText += static_cast<char>(input.Byte());   // NULs included
     const std::string_view error(errorText);
 
-    const std::string detail = Composed(
-        [&](char* out, std::size_t n) { return ComposeCallbackErrorDetail(error, out, n); }, outSize);
-    const std::string message = Composed(
-        [&](char* out, std::size_t n) { return ComposeCallbackErrorMessage(name, error, out, n); }, outSize);
+    const std::string detail =
+        Composed([&](char* out, std::size_t n) { return ComposeCallbackErrorDetail(error, out, n); }, outSize);
+    const std::string message =
+        Composed([&](char* out, std::size_t n) { return ComposeCallbackErrorMessage(name, error, out, n); }, outSize);
     Check(message == "There was an error in '" + name + "'\r\n\r\n" + detail);
     return 0;
 }

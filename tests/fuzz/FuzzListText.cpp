@@ -21,7 +21,7 @@ std::size_t TerminatedLength(const char* buffer)
     return static_cast<std::size_t>(static_cast<const char*>(end) - buffer);
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -10,9 +10,15 @@
 
 namespace {
 
-bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+bool StartsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
 
-std::string Cut(const std::string& text, std::size_t size) { return size ? text.substr(0, size - 1) : std::string(); }
+std::string Cut(const std::string& text, std::size_t size)
+{
+    return size ? text.substr(0, size - 1) : std::string();
+}
 
 void CheckParent(const std::string& folder, std::size_t outSize)
 {
@@ -61,13 +67,14 @@ std::string Replaced(std::string text, std::size_t size, std::int32_t drive)
 void CheckPlaceholder(const std::string& text, std::size_t size, std::int32_t drive)
 {
     ExactBuffer buffer(size);
-    std::memcpy(buffer.Get(), text.data(), std::min(text.size() + 1, size));   // cut by the buffer as a caller's copy is
+    std::memcpy(buffer.Get(), text.data(),
+                std::min(text.size() + 1, size));   // cut by the buffer as a caller's copy is
     ReplaceDrivePlaceholder(buffer.Get(), buffer.Size(), drive);
     if (size)
         Check(buffer.Text() == Replaced(text, size, drive));
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

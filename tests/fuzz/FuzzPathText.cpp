@@ -10,7 +10,10 @@
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
 
 void CheckFolderPart(const std::string& path, std::size_t outSize)
 {
@@ -67,7 +70,7 @@ void CheckCopies(const std::string& first, const std::string& second, std::size_
     Check(out.Text() == (appended ? before + added : before));
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

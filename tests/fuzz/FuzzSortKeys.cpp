@@ -34,7 +34,10 @@ void CheckDecimal(const std::string& text)
         Check(size == UINT64_MAX);
 }
 
-int Sign(int value) { return (value > 0) - (value < 0); }
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
 
 // Kinds as one list holds them: a folder listing ("..", folders, files) or the drive list.
 std::int32_t KindOf(std::uint8_t choice, bool driveList)
@@ -53,7 +56,8 @@ void CheckOrder(FuzzInput& input)
     const std::int32_t direction = input.Byte() & 1 ? 1 : -1;
     // Up to 150 rows (four merge widths, the last one uneven), fewer for short inputs, whose rows
     // would all be alike.
-    const std::size_t count = input.Below(static_cast<std::uint32_t>(std::min<std::size_t>(150, 40 + input.Remaining())));
+    const std::size_t count =
+        input.Below(static_cast<std::uint32_t>(std::min<std::size_t>(150, 40 + input.Remaining())));
     std::vector<std::string> names(1 + input.Byte() % 8);   // few names, so that equal keys are common
     for (std::string& name : names)
         name = input.Text();
@@ -87,7 +91,7 @@ void CheckOrder(FuzzInput& input)
         Check(Sign(compare(order[i], order[i + 1], direction)) == -Sign(compare(order[i + 1], order[i], direction)));
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

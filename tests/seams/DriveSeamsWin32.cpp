@@ -92,7 +92,7 @@ int SetMode(lua_State* L)
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" __declspec(dllexport) int luaopen_testseams(lua_State* L)
 {

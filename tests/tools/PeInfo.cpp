@@ -46,16 +46,14 @@ public:
     {
         Need(offset, 4);
         return static_cast<std::uint32_t>(data[offset]) | static_cast<std::uint32_t>(data[offset + 1]) << 8 |
-               static_cast<std::uint32_t>(data[offset + 2]) << 16 | static_cast<std::uint32_t>(data[offset + 3]) << 24;
+            static_cast<std::uint32_t>(data[offset + 2]) << 16 | static_cast<std::uint32_t>(data[offset + 3]) << 24;
     }
     // The file offset of an address relative to the image base.
     std::size_t Offset(std::uint32_t rva) const
     {
-        for (const Section& s : sections)
-        {
+        for (const Section& s : sections) {
             std::uint32_t extent = s.virtualSize > s.rawSize ? s.virtualSize : s.rawSize;
-            if (rva >= s.virtualAddress && rva - s.virtualAddress < extent)
-            {
+            if (rva >= s.virtualAddress && rva - s.virtualAddress < extent) {
                 if (rva - s.virtualAddress >= s.rawSize)
                     throw BadImage{"address " + Hex(rva) + " lies outside the file data of its section"};
                 return static_cast<std::size_t>(s.rawOffset) + (rva - s.virtualAddress);
@@ -67,8 +65,7 @@ public:
     {
         std::size_t at = Offset(rva);
         std::string text;
-        for (;; ++at)
-        {
+        for (;; ++at) {
             Need(at, 1);
             if (data[at] == 0)
                 return text;
@@ -80,7 +77,10 @@ public:
         Need(offset, count);
         return data.data() + offset;
     }
-    DataDirectory Directory(unsigned index) const { return index < directories.size() ? directories[index] : DataDirectory{}; }
+    DataDirectory Directory(unsigned index) const
+    {
+        return index < directories.size() ? directories[index] : DataDirectory{};
+    }
     bool Wide() const { return wide; }   // PE32+: 64-bit thunks
 
     static std::string Hex(std::uint32_t value)
@@ -113,16 +113,14 @@ private:
             throw BadImage{"unknown optional header magic " + Hex(magic)};
         wide = magic == 0x20b;
         std::uint32_t directoryCount = U32(optional + countAt);
-        for (std::uint32_t i = 0; i < directoryCount && i < 16; ++i)
-        {
+        for (std::uint32_t i = 0; i < directoryCount && i < 16; ++i) {
             std::size_t at = optional + countAt + 4 + 8 * i;
             if (at + 8 > optional + optionalSize)
                 throw BadImage{"data directories run past the optional header"};
             directories.push_back({U32(at), U32(at + 4)});
         }
         std::size_t table = optional + optionalSize;
-        for (unsigned i = 0; i < sectionCount; ++i)
-        {
+        for (unsigned i = 0; i < sectionCount; ++i) {
             std::size_t at = table + 40 * i;
             sections.push_back({U32(at + 12), U32(at + 8), U32(at + 20), U32(at + 16)});
         }
@@ -169,8 +167,7 @@ std::vector<ImportedDll> Imports(const Image& image)
         return dlls;
     std::size_t at = image.Offset(dir.rva);
     const std::size_t thunkSize = image.Wide() ? 8 : 4;
-    for (std::uint32_t i = 0; i < MaxEntries; ++i, at += 20)
-    {
+    for (std::uint32_t i = 0; i < MaxEntries; ++i, at += 20) {
         std::uint32_t lookup = image.U32(at);
         std::uint32_t name = image.U32(at + 12);
         std::uint32_t addresses = image.U32(at + 16);
@@ -178,8 +175,7 @@ std::vector<ImportedDll> Imports(const Image& image)
             return dlls;
         ImportedDll dll{image.CString(name), {}};
         std::uint32_t thunks = lookup ? lookup : addresses;   // the lookup table, else the bound one
-        for (std::uint32_t k = 0; thunks && k < MaxEntries; ++k)
-        {
+        for (std::uint32_t k = 0; thunks && k < MaxEntries; ++k) {
             std::size_t entry = image.Offset(thunks + static_cast<std::uint32_t>(thunkSize * k));
             std::uint32_t low = image.U32(entry);
             std::uint32_t high = image.Wide() ? image.U32(entry + 4) : 0;
@@ -201,8 +197,7 @@ std::string EntryName(const Image& image, std::size_t resourceBase, std::uint32_
     std::size_t at = resourceBase + (field & ~HighBit);
     std::uint16_t length = image.U16(at);
     std::string name;
-    for (std::uint16_t i = 0; i < length; ++i)
-    {
+    for (std::uint16_t i = 0; i < length; ++i) {
         std::uint16_t unit = image.U16(at + 2 + 2 * i);
         name += unit < 0x80 ? static_cast<char>(unit) : '?';
     }
@@ -226,8 +221,7 @@ std::vector<Resource> Resources(const Image& image)
     std::size_t base = image.Offset(dir.rva);
     auto entries = [&](std::size_t directory, auto visit) {
         std::uint32_t count = image.U16(directory + 12) + static_cast<std::uint32_t>(image.U16(directory + 14));
-        for (std::uint32_t i = 0; i < count; ++i)
-        {
+        for (std::uint32_t i = 0; i < count; ++i) {
             std::size_t entry = directory + 16 + 8 * i;
             if (!visit(image.U32(entry), image.U32(entry + 4)))
                 return;
@@ -261,7 +255,7 @@ int Usage()
     return 2;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -270,21 +264,16 @@ int main(int argc, char** argv)
         return Usage();
     const char* path = argv[argc - 1];
     std::ifstream file(path, std::ios::binary);
-    if (!file)
-    {
+    if (!file) {
         std::fprintf(stderr, "peinfo: cannot open %s\n", path);
         return 2;
     }
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    try
-    {
+    try {
         Image image(std::move(bytes));
-        if (dumpResource)
-        {
-            for (const Resource& r : Resources(image))
-            {
-                if (r.type == argv[2] && r.id == argv[3])
-                {
+        if (dumpResource) {
+            for (const Resource& r : Resources(image)) {
+                if (r.type == argv[2] && r.id == argv[3]) {
                     std::fwrite(image.Bytes(image.Offset(r.dataRva), r.size), 1, r.size, stdout);
                     return 0;
                 }
@@ -305,9 +294,7 @@ int main(int argc, char** argv)
             out += "resource " + r.type + " " + r.id + "\n";
         std::fputs(out.c_str(), stdout);
         return 0;
-    }
-    catch (const BadImage& bad)
-    {
+    } catch (const BadImage& bad) {
         std::fprintf(stderr, "peinfo: %s is no well-formed PE image: %s\n", path, bad.what.c_str());
         return 2;
     }

@@ -7,7 +7,10 @@
 #include "core/LuaApi.h"
 
 namespace {
-std::string Document() { return std::string(ActionDocument()); }
+std::string Document()
+{
+    return std::string(ActionDocument());
+}
 
 // The texts of all elements with this tag, entities of the document decoded.
 std::vector<std::string> ElementTexts(const std::string& document, const std::string& tag)
@@ -20,7 +23,8 @@ std::vector<std::string> ElementTexts(const std::string& document, const std::st
         if (end == std::string::npos)
             break;
         std::string text = document.substr(at, end - at);
-        for (auto [entity, character] : {std::pair<const char*, const char*>{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+        for (auto [entity, character] :
+             {std::pair<const char*, const char*>{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
             for (std::size_t e = text.find(entity); e != std::string::npos; e = text.find(entity, e + 1))
                 text.replace(e, std::string(entity).size(), character);
         texts.push_back(text);

@@ -36,12 +36,15 @@ protected:
 
 TEST_F(CallbackLookupTest, ResolvesGlobalAndDottedNames)
 {
-    struct { const char* name; const char* candidate; } cases[] = {
+    struct {
+        const char* name;
+        const char* candidate;
+    } cases[] = {
         {"MyCallback", "global"},
         {"Handlers.OnList", "field"},
         {"Handlers.OnList.Extra", "field"},   // only the first two fields count
         {"Handlers.Inner.Deep", "table"},
-        {"NotATable.Whatever", "first field"}, // a first field that is not a table is the candidate
+        {"NotATable.Whatever", "first field"},   // a first field that is not a table is the candidate
         {"Handlers.OnList2", "number"},
         {"Handlers.Missing", "nil"},
         {"Missing", "nil"},

@@ -195,4 +195,4 @@ TEST(ControlRegistryInit, SixteenWindowSlots)
     EXPECT_EQ(windows.LookUp(0), nullptr) << "nothing is found after shutdown";
 }
 
-}  // namespace
+}   // namespace

@@ -19,12 +19,24 @@ protected:
 
 TEST_F(CreateFlagsTest, EachKeyGivesItsFlag)
 {
-    struct { const char* key; std::uint32_t flag; } cases[] = {
-        {"BorderLess", 0x100000},   {"AlwaysShowSelection", 0x1000000}, {"MultiSelect", 0x200000},
-        {"GridLines", 0x400000},    {"HeaderDragDrop", 0x800000},       {"FullRowSelect", 0x2000000},
-        {"NoFiles", 0x1},           {"NoFolders", 0x4},                 {"NoParentFolder", 0x2},
-        {"NoDirectoryChange", 0x8}, {"NoDriveRequester", 0x10},         {"NoSort", 0x20},
-        {"NoMyDocuments", 0x200},   {"AutoSort", 0x40},
+    struct {
+        const char* key;
+        std::uint32_t flag;
+    } cases[] = {
+        {"BorderLess", 0x100000},
+        {"AlwaysShowSelection", 0x1000000},
+        {"MultiSelect", 0x200000},
+        {"GridLines", 0x400000},
+        {"HeaderDragDrop", 0x800000},
+        {"FullRowSelect", 0x2000000},
+        {"NoFiles", 0x1},
+        {"NoFolders", 0x4},
+        {"NoParentFolder", 0x2},
+        {"NoDirectoryChange", 0x8},
+        {"NoDriveRequester", 0x10},
+        {"NoSort", 0x20},
+        {"NoMyDocuments", 0x200},
+        {"AutoSort", 0x40},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Flags(("{ " + std::string(c.key) + " = true }").c_str()), c.flag) << c.key;
@@ -40,7 +52,8 @@ TEST_F(CreateFlagsTest, OnlyTheBooleanTrueCounts)
 
 TEST_F(CreateFlagsTest, KeysAreReadInTheirFixedOrderThroughMetamethods)
 {
-    Run("seen = {}; proxy = setmetatable({}, { __index = function(_, k) seen[#seen + 1] = k; return k == 'NoSort' end })");
+    Run("seen = {}; proxy = setmetatable({}, { __index = function(_, k) seen[#seen + 1] = k; return k == 'NoSort' end "
+        "})");
     EXPECT_EQ(Flags("proxy"), NoSort);
     EXPECT_EQ(Eval("table.concat(seen, ',')"),
               "BorderLess,AlwaysShowSelection,MultiSelect,GridLines,HeaderDragDrop,FullRowSelect,NoFiles,NoFolders,"

@@ -4,7 +4,12 @@
 
 TEST(EventTable, NineCodesGiveTenEvents)
 {
-    struct { std::int32_t code; bool fromHeader; const char* name; EventArgument argument; } cases[] = {
+    struct {
+        std::int32_t code;
+        bool fromHeader;
+        const char* name;
+        EventArgument argument;
+    } cases[] = {
         {-7, false, "OnSetFocus", EventArgument::Empty},
         {-8, false, "OnKillFocus", EventArgument::Empty},
         {-108, false, "OnHeaderClick", EventArgument::ColumnIndex},
@@ -33,8 +38,16 @@ TEST(EventTable, OtherCodesAreNoEvents)
 
 TEST(EventTable, NumberTexts)
 {
-    struct { std::int32_t value; const char* text; } cases[] = {
-        {0, "0"}, {2, "2"}, {116, "116"}, {-1, "-1"}, {-32768, "-32768"}, {2147483647, "2147483647"},
+    struct {
+        std::int32_t value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {2, "2"},
+        {116, "116"},
+        {-1, "-1"},
+        {-32768, "-32768"},
+        {2147483647, "2147483647"},
         {-2147483647 - 1, "-2147483648"},
     };
     for (const auto& c : cases) {

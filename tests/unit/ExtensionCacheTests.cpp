@@ -16,7 +16,7 @@ std::string KeyOf(const char* path, bool* cached)
     return *cached ? std::string(key, strnlen(key, ExtensionKeySize)) : std::string();
 }
 
-}  // namespace
+}   // namespace
 
 TEST(MakeExtensionKey, TakesTheUpperCasedTextAfterTheLastDot)
 {
@@ -90,7 +90,7 @@ protected:
     ExtensionCache cache;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(ExtensionCacheTest, StartsWithRoomFor100EntriesAnd500PoolBytes)
 {
@@ -126,7 +126,7 @@ TEST_F(ExtensionCacheTest, FindsWhatWasAdded)
     ASSERT_TRUE(FindExtension(&cache, none, &icon, &name));
     EXPECT_EQ(icon, 3);
     EXPECT_STREQ(name, "");
-    EXPECT_EQ(cache.entries[2].typeName, 0u);   // empty names take offset 0
+    EXPECT_EQ(cache.entries[2].typeName, 0u);                // empty names take offset 0
     ASSERT_TRUE(FindExtension(&cache, htm, &icon, &name));   // HTM is not a prefix match of HTML
     EXPECT_EQ(icon, 4);
     EXPECT_EQ(cache.entries[3].typeName, 0u);

@@ -64,7 +64,7 @@ TEST(FileSizeOrKind, TellsFilesFoldersAndDrivesApart)
         {folder.path + "\\five.txt", 5},
         {folder.path + "\\empty.txt", 0},
         {folder.path + "\\Sub", PathIsFolderOrDrive},
-        {folder.path + "\\Sub\\", PathIsFolderOrDrive},            // trailing backslashes go
+        {folder.path + "\\Sub\\", PathIsFolderOrDrive},   // trailing backslashes go
         {folder.path + "\\Sub\\\\\\", PathIsFolderOrDrive},
         {folder.path, PathIsFolderOrDrive},
         {folder.path + "\\missing.txt", PathNotFound},

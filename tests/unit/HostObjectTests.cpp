@@ -50,14 +50,15 @@ TEST_F(HostObjectTest, ThePageIsAskedFirstAndTheDialogOnlyForMinusOne)
 
 TEST_F(HostObjectTest, PageAnswersAreReadAsNumbers)
 {
-    struct { const char* answer; int type; const char* dialogCalls; } cases[] = {
-        {"nil", 0, "0"},       // nil reads as 0: the dialog is not asked
-        {"'9'", 9, "0"},       // a numeric string counts
-        {"'x'", 0, "0"},
-        {"{}", 0, "0"},
-        {"8.5", 8, "0"},       // nearest integer, halves to even
-        {"9.5", 10, "0"},
-        {"-1.0", -1, "1"},     // exactly -1: the dialog is asked (and does not know it)
+    struct {
+        const char* answer;
+        int type;
+        const char* dialogCalls;
+    } cases[] = {
+        {"nil", 0, "0"},                                         // nil reads as 0: the dialog is not asked
+        {"'9'", 9, "0"},                                         // a numeric string counts
+        {"'x'", 0, "0"},   {"{}", 0, "0"},    {"8.5", 8, "0"},   // nearest integer, halves to even
+        {"9.5", 10, "0"},  {"-1.0", -1, "1"},   // exactly -1: the dialog is asked (and does not know it)
         {"'-1'", -1, "1"},
     };
     for (const auto& c : cases) {
@@ -88,7 +89,10 @@ TEST_F(HostObjectTest, AMissingServiceTableRaises)
 
 TEST_F(HostObjectTest, WindowHandleComesFromThePropertiesTable)
 {
-    struct { const char* properties; std::intptr_t handle; } cases[] = {
+    struct {
+        const char* properties;
+        std::intptr_t handle;
+    } cases[] = {
         {"{ WindowHandle = 4660 }", 4660},
         {"{ WindowHandle = '4660' }", 4660},   // numeric string accepted
         {"{ WindowHandle = ' 0x10 ' }", 16},

@@ -31,9 +31,13 @@ TEST_F(InstanceRegistryTest, KeysAreExactByteStrings)
 {
     ASSERT_TRUE(AddInstance(101, "ListBox1", 201));
     ASSERT_TRUE(AddInstance(102, "", 202));
-    struct { const char* name; std::int32_t list; std::int32_t container; } cases[] = {
-        {"ListBox1", 101, 201}, {"listbox1", 0, 0}, {"ListBox1 ", 0, 0}, {" ListBox1", 0, 0},
-        {"", 102, 202},         {nullptr, 102, 202},   // an absent name is the empty text
+    struct {
+        const char* name;
+        std::int32_t list;
+        std::int32_t container;
+    } cases[] = {
+        {"ListBox1", 101, 201}, {"listbox1", 0, 0}, {"ListBox1 ", 0, 0},
+        {" ListBox1", 0, 0},    {"", 102, 202},     {nullptr, 102, 202},   // an absent name is the empty text
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FindListControl(c.name), c.list) << (c.name ? c.name : "(null)");
@@ -55,8 +59,8 @@ TEST_F(InstanceRegistryTest, AddInsertsAfterTheCursor)
     FindListControl("A");      // cursor on A
     AddInstance(3, "C", 13);   // [A C B]
     EXPECT_EQ(Order(), (std::vector<std::string>{"A", "C", "B"}));
-    FindListControl("nobody"); // no match: cursor on the last record
-    AddInstance(4, "D", 14);   // [A C B D]
+    FindListControl("nobody");   // no match: cursor on the last record
+    AddInstance(4, "D", 14);     // [A C B D]
     EXPECT_EQ(Order(), (std::vector<std::string>{"A", "C", "B", "D"}));
 }
 
@@ -64,7 +68,7 @@ TEST_F(InstanceRegistryTest, RemoveMovesTheCursorToThePreviousRecord)
 {
     AddInstance(1, "A", 11);
     AddInstance(2, "B", 12);
-    AddInstance(3, "C", 13);   // [A B C]
+    AddInstance(3, "C", 13);          // [A B C]
     EXPECT_TRUE(RemoveInstance(2));   // cursor on A
     AddInstance(4, "D", 14);          // [A D C]
     EXPECT_EQ(Order(), (std::vector<std::string>{"A", "D", "C"}));

@@ -146,11 +146,10 @@ TEST(ListingRows, CellTextsByColumnKind)
         const char* expected;
     };
     const Case cases[] = {
-        {0, ColumnName, ".."},      {0, ColumnSize, ""},       {0, ColumnAttributes, ""},
-        {1, ColumnName, "b"},       {1, ColumnSize, ""},       {1, ColumnType, ""},
-        {1, ColumnAttributes, "D"}, {2, ColumnAttributes, "DA"}, {3, ColumnSize, "2 KB"},
-        {3, ColumnType, "txt file"}, {4, ColumnAttributes, "RA"}, {5, ColumnSize, "1 KB"},
-        {5, ColumnCustom, ""},      {5, ColumnModified, ""},
+        {0, ColumnName, ".."},   {0, ColumnSize, ""},         {0, ColumnAttributes, ""},   {1, ColumnName, "b"},
+        {1, ColumnSize, ""},     {1, ColumnType, ""},         {1, ColumnAttributes, "D"},  {2, ColumnAttributes, "DA"},
+        {3, ColumnSize, "2 KB"}, {3, ColumnType, "txt file"}, {4, ColumnAttributes, "RA"}, {5, ColumnSize, "1 KB"},
+        {5, ColumnCustom, ""},   {5, ColumnModified, ""},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(ListingCellText(rows, rows.RowInOrder(c.row), c.kind, nullptr, scratch, sizeof scratch),
@@ -161,7 +160,8 @@ TEST(ListingRows, CellTextsByColumnKind)
 TEST(ListingRows, DriveAndDocumentsRowsHaveOnlyTheirName)
 {
     ListingRows rows;
-    Fill(rows, {{"Local Disk (C:)", 2, 0, 0, DirectoryAttribute}, {"Documents", MyDocuments, 0, 0, DirectoryAttribute}});
+    Fill(rows,
+         {{"Local Disk (C:)", 2, 0, 0, DirectoryAttribute}, {"Documents", MyDocuments, 0, 0, DirectoryAttribute}});
     char scratch[PathBufferSize];
     const char* names[] = {"Local Disk (C:)", "Documents"};
     const std::uint8_t empty[] = {ColumnSize, ColumnType, ColumnAttributes, ColumnCustom};
@@ -211,4 +211,4 @@ TEST(JoinPath, DotEntries)
     EXPECT_FALSE(IsDotEntry("a"));
 }
 
-}  // namespace
+}   // namespace

@@ -62,7 +62,9 @@ struct ScriptedPlatform {
                 return WaitFailedResult;   // the script ran out: end the test by failing the wait
             return self->steps[self->next++](handles, count);
         };
-        p.waitOne = [](void* c, MonitorHandle, std::uint32_t) { return static_cast<ScriptedPlatform*>(c)->acknowledge; };
+        p.waitOne = [](void* c, MonitorHandle, std::uint32_t) {
+            return static_cast<ScriptedPlatform*>(c)->acknowledge;
+        };
         p.setEvent = [](void* c, MonitorHandle e) { static_cast<ScriptedPlatform*>(c)->eventSet[e] = true; };
         p.resetEvent = [](void* c, MonitorHandle e) { static_cast<ScriptedPlatform*>(c)->eventSet[e] = false; };
         p.closeWatch = [](void* c, MonitorHandle h) { static_cast<ScriptedPlatform*>(c)->closed.push_back(h); };
@@ -104,13 +106,14 @@ TEST(WaitList, AppliesRequestsInOrder)
         std::vector<MonitorHandle> closed;
     } cases[] = {
         {"append keeps first-added order", {{1, 11}, {2, 12}, {3, 13}}, {1, 2, 3}, {11, 12, 13}, {}},
-        {"replace keeps the position and closes the old handle", {{1, 11}, {2, 12}, {3, 13}, {2, 22}},
-         {1, 2, 3}, {11, 22, 13}, {12}},
-        {"removing the first leaves the others in order", {{1, 11}, {2, 12}, {3, 13}, {1, 0}},
-         {2, 3}, {12, 13}, {11}},
+        {"replace keeps the position and closes the old handle",
+         {{1, 11}, {2, 12}, {3, 13}, {2, 22}},
+         {1, 2, 3},
+         {11, 22, 13},
+         {12}},
+        {"removing the first leaves the others in order", {{1, 11}, {2, 12}, {3, 13}, {1, 0}}, {2, 3}, {12, 13}, {11}},
         {"removing an unknown window changes nothing", {{1, 11}, {9, 0}}, {1}, {11}, {}},
-        {"removed then watched again goes to the end", {{1, 11}, {2, 12}, {1, 0}, {1, 21}},
-         {2, 1}, {12, 21}, {11}},
+        {"removed then watched again goes to the end", {{1, 11}, {2, 12}, {1, 0}, {1, 21}}, {2, 1}, {12, 21}, {11}},
     };
     for (const Case& c : cases) {
         ScriptedPlatform fake;
@@ -201,8 +204,8 @@ TEST_F(LoopFixture, ChangesPostToTheirListAndRequestsAreAcknowledged)
     Requests(3, 13);
     Returns(2);   // the folder of window 2
     Requests(1, 0);
-    Returns(1);   // now window 2 sits at entry 1
-    Returns(2);   // and window 3 at entry 2
+    Returns(1);      // now window 2 sits at entry 1
+    Returns(2);      // and window 3 at entry 2
     Returns(0x80);   // an abandoned wait is passed over
     Stops();
     RunMonitorLoop(&group, platform);
@@ -432,4 +435,4 @@ TEST(MonitorRoster, SpreadsListsOverGroupsOfSixtyThree)
     ReleaseRoster(&roster, platform);
 }
 
-}  // namespace
+}   // namespace

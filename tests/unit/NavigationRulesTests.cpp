@@ -17,11 +17,16 @@ TEST(OpenActionOfKind, MapsEveryRowKind)
         std::int32_t kind;
         OpenAction action;
     } cases[] = {
-        {ParentToDrives, OpenAction::DriveList}, {ParentFolder, OpenAction::ParentFolder},
-        {Folder, OpenAction::Folder},            {MyDocuments, OpenAction::Documents},
-        {File, OpenAction::File},                {0, OpenAction::Drive},
-        {2, OpenAction::Drive},                  {31, OpenAction::Drive},
-        {32, OpenAction::Nothing},               {254, OpenAction::Nothing},
+        {ParentToDrives, OpenAction::DriveList},
+        {ParentFolder, OpenAction::ParentFolder},
+        {Folder, OpenAction::Folder},
+        {MyDocuments, OpenAction::Documents},
+        {File, OpenAction::File},
+        {0, OpenAction::Drive},
+        {2, OpenAction::Drive},
+        {31, OpenAction::Drive},
+        {32, OpenAction::Nothing},
+        {254, OpenAction::Nothing},
         {-1, OpenAction::Nothing},
     };
     for (const Case& c : cases)
@@ -57,7 +62,7 @@ TEST(ParentFolderText, CutsAfterTheBackslashBeforeTheFinalOne)
     } cases[] = {
         {"C:\\Data\\Old\\", "C:\\Data\\"},
         {"C:\\Data\\", "C:\\"},
-        {"C:\\", "C:\\"},          // no earlier backslash: stays whole
+        {"C:\\", "C:\\"},   // no earlier backslash: stays whole
         {"\\\\server\\share\\", "\\\\server\\"},
         {"", ""},
     };
@@ -143,11 +148,26 @@ TEST(EffectOfVolumeChange, ArrivalAndRemovalConcernTheRightLists)
         bool closeRequester;
         bool showDriveList;
     } cases[] = {
-        {"arrival closes the requester of that drive", VolumeChange::Arrival, DriveE, {true, 0, true, 4, false}, true, true},
+        {"arrival closes the requester of that drive",
+         VolumeChange::Arrival,
+         DriveE,
+         {true, 0, true, 4, false},
+         true,
+         true},
         {"arrival of another drive keeps it", VolumeChange::Arrival, 1u << 3, {true, 0, true, 4, false}, false, true},
-        {"arrival refreshes only the drive list", VolumeChange::Arrival, DriveE, {false, 'E', false, 0, false}, false, false},
+        {"arrival refreshes only the drive list",
+         VolumeChange::Arrival,
+         DriveE,
+         {false, 'E', false, 0, false},
+         false,
+         false},
         {"removal refreshes the drive list", VolumeChange::Removal, DriveE, {true, 0, false, 0, false}, false, true},
-        {"removal of the shown drive falls back", VolumeChange::Removal, DriveE, {false, 'E', false, 0, false}, false, true},
+        {"removal of the shown drive falls back",
+         VolumeChange::Removal,
+         DriveE,
+         {false, 'E', false, 0, false},
+         false,
+         true},
         {"unless NoDirectoryChange", VolumeChange::Removal, DriveE, {false, 'E', false, 0, true}, false, false},
         {"removal of another drive", VolumeChange::Removal, DriveE, {false, 'C', false, 0, false}, false, false},
         {"the letter counts modulo 32", VolumeChange::Removal, 1u << 31, {false, '`', false, 0, false}, false, true},
@@ -171,4 +191,4 @@ TEST(WantsLineGrid, NeedsEnabledListColourReportLikeStyleAndGridLines)
     EXPECT_FALSE(WantsLineGrid(true, 0, Report, 0x10000));
 }
 
-}  // namespace
+}   // namespace

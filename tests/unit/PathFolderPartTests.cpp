@@ -13,7 +13,10 @@ std::string FolderPart(const char* path, std::size_t size = 260)
 
 TEST(PathFolderPart, KeepsEverythingUpToTheLastSeparator)
 {
-    struct { const char* path; const char* folder; } cases[] = {
+    struct {
+        const char* path;
+        const char* folder;
+    } cases[] = {
         {"C:\\Docs\\", "C:\\Docs\\"},
         {"C:\\Docs", "C:\\"},
         {"C:\\Docs\\readme.txt", "C:\\Docs\\"},
@@ -22,7 +25,7 @@ TEST(PathFolderPart, KeepsEverythingUpToTheLastSeparator)
         {"readme.txt", ""},
         {"C:/Docs/a.txt", "C:/Docs/"},
         {"C:\\Docs/Sub\\x", "C:\\Docs/Sub\\"},
-        {"\"C:\\Docs\\a.txt\"", "C:\\Docs\\"},     // leading quote skipped, closing one cut off
+        {"\"C:\\Docs\\a.txt\"", "C:\\Docs\\"},      // leading quote skipped, closing one cut off
         {"\"\"C:\\x", "\"C:\\"},                    // only one quote is skipped
         {"C:\\Docs\\|D:\\Other\\", "C:\\Docs\\"},   // the scan stops at "|"
         {"|C:\\", ""},

@@ -38,8 +38,9 @@ TEST_F(Registration, BuildsTheTovelgridTable)
     Register();
     EXPECT_STREQ(lua_tostring(L, -1), "below");
 
-    const char* expected[] = {"Create",     "GetPath",    "SetPath",     "GetSelectedItem", "GetSelectedItemTable",
-                              "GetSelectedItemType", "SetPattern", "SetDisplay", "SetCallback", "SetDropFiles"};
+    const char* expected[] = {
+        "Create",     "GetPath",    "SetPath",     "GetSelectedItem", "GetSelectedItemTable", "GetSelectedItemType",
+        "SetPattern", "SetDisplay", "SetCallback", "SetDropFiles"};
     for (int i = 0; i < ScriptFunctionCount; ++i) {
         EXPECT_STREQ(ScriptFunctionNames[i], expected[i]);
         EXPECT_EQ(Eval(std::string("Tovelgrid.") + expected[i] + "()"), std::to_string(i)) << expected[i];
@@ -86,5 +87,5 @@ TEST_F(Registration, StopsAtAMissingMessageTable)
     EXPECT_NE(lua_pcall(L, 0, 0, 0), 0);   // the table assignment raises
     lua_settop(L, 0);
     EXPECT_EQ(Eval("type(Tovelgrid.Create)"), "function");   // the table is already in place
-    EXPECT_EQ(Eval("Tovelgrid_List"), "old");                 // the constants are not
+    EXPECT_EQ(Eval("Tovelgrid_List"), "old");                // the constants are not
 }

@@ -42,7 +42,10 @@ int ReadNumber(lua_State* L)
     return 1;
 }
 
-int Raise(lua_State* L) { RaiseScriptError(L, lua_tostring(L, 1)); }
+int Raise(lua_State* L)
+{
+    RaiseScriptError(L, lua_tostring(L, 1));
+}
 
 // A script function's frame: reset, then one required string.
 int FrameOfOne(lua_State* L)
@@ -98,7 +101,7 @@ TEST_F(ScriptFrame, CountsArguments)
         {"checkCount, 1", "false|[host] 1 arguments required."},
         {"checkCount, 2, 'ListBox1'", "false|[host] 2 arguments required."},
         {"checkCount, 12", "false|[host] 12 arguments required."},
-        {"checkCount, 1, nil", "true|1"},   // a single nil is an argument
+        {"checkCount, 1, nil", "true|1"},             // a single nil is an argument
         {"checkCount, 1, 'a', 'b', 'c'", "true|3"},   // extra arguments are accepted
         {"checkCount, 0", "true|0"},
     };
@@ -130,12 +133,9 @@ TEST_F(ScriptFrame, ChecksStringsAndBooleans)
 TEST_F(ScriptFrame, ReadsNumbersWithoutChecking)
 {
     const CallCase cases[] = {
-        {"readNumber, 2, 'a', 3", "true|3"},
-        {"readNumber, 2, 'a', 2.5", "true|2.5"},
-        {"readNumber, 2, 'a', '12'", "true|12"},
-        {"readNumber, 2, 'a', 'x'", "true|0"},
-        {"readNumber, 2, 'a', true", "true|0"},
-        {"readNumber, 2, 'a'", "true|0"},
+        {"readNumber, 2, 'a', 3", "true|3"},     {"readNumber, 2, 'a', 2.5", "true|2.5"},
+        {"readNumber, 2, 'a', '12'", "true|12"}, {"readNumber, 2, 'a', 'x'", "true|0"},
+        {"readNumber, 2, 'a', true", "true|0"},  {"readNumber, 2, 'a'", "true|0"},
     };
     CheckCases(cases, std::size(cases));
 }

@@ -13,17 +13,22 @@ std::string Compose(const char* folder, std::int32_t state, const char* name, st
 
 TEST(SelectedItemPath, ComposesThePathOfEachKindOfRow)
 {
-    struct { const char* folder; std::int32_t state; const char* name; const char* path; } cases[] = {
+    struct {
+        const char* folder;
+        std::int32_t state;
+        const char* name;
+        const char* path;
+    } cases[] = {
         {"C:\\Docs\\", 5, "a.txt", "C:\\Docs\\a.txt"},
         {"C:\\Docs\\", 1, "a.txt", "C:\\Docs\\a.txt"},
         {"C:\\Docs\\", 6, "Sub", "C:\\Docs\\Sub\\"},
-        {"C:\\Docs\\", 6, "  Sub  ", "C:\\Docs\\Sub\\"},      // blanks around a folder name go
+        {"C:\\Docs\\", 6, "  Sub  ", "C:\\Docs\\Sub\\"},   // blanks around a folder name go
         {"C:\\Docs\\", 6, "..", "C:\\Docs\\.."},
         {"C:\\Docs\\", 2, " .. ", "C:\\Docs\\.."},
         {"C:\\", 6, "..", "C:\\.."},
-        {"", 6, "C:\\", "C:\\"},                              // drive root: one backslash
+        {"", 6, "C:\\", "C:\\"},   // drive root: one backslash
         {"", 6, "C:\\users\\me\\Documents\\", "C:\\users\\me\\Documents\\"},
-        {"C:\\Docs\\", 0, "x", "C:\\Docs\\"},                 // any other state: the folder
+        {"C:\\Docs\\", 0, "x", "C:\\Docs\\"},   // any other state: the folder
         {"C:\\Docs\\", 3, "x", "C:\\Docs\\"},
     };
     for (const auto& c : cases)

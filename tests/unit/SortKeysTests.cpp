@@ -51,8 +51,8 @@ TEST(SizeSortKey, ParsesTheNumberBeforeTheSuffix)
     EXPECT_EQ(SizeSortKey("2 KB"), 2u);
     EXPECT_EQ(SizeSortKey("5242880 KB"), 5242880u);
     EXPECT_EQ(SizeSortKey("-1 KB"), UINT64_MAX);   // used as unsigned
-    EXPECT_EQ(SizeSortKey(std::string(400, '9').c_str()), static_cast<std::uint64_t>(
-                                                              ParseDecimal64(std::string(259, '9').c_str())));
+    EXPECT_EQ(SizeSortKey(std::string(400, '9').c_str()),
+              static_cast<std::uint64_t>(ParseDecimal64(std::string(259, '9').c_str())));
 }
 
 namespace {
@@ -91,7 +91,7 @@ const std::vector<Row> folderRows = {
     {"B.txt", File, 2}, {"A", Folder, UINT64_MAX},
 };
 
-}  // namespace
+}   // namespace
 
 TEST(CompareText, ParentFirstThenFoldersThenFiles)
 {
@@ -105,7 +105,7 @@ TEST(CompareText, ParentFirstThenFoldersThenFiles)
 TEST(CompareText, FoldsOnlyAToZOntoLowerCaseAndComparesUnsigned)
 {
     const std::vector<Row> rows = {
-        {"b", File, 0}, {"_x", File, 0}, {"A", File, 0}, {"\xe4", File, 0}, {"Z", File, 0},
+        {"b", File, 0},    {"_x", File, 0}, {"A", File, 0}, {"\xe4", File, 0}, {"Z", File, 0},
         {"\xc4", File, 0}, {"ab", File, 0}, {"[", File, 0}, {"a", File, 0},
     };
     // '[' (0x5B) and '_' (0x5F) sort before the letters because letters fold to lower case;
@@ -134,8 +134,8 @@ TEST(CompareText, RulesBetweenKinds)
         EXPECT_EQ(CompareText(&folder, &toDrives, d), 1);
         EXPECT_EQ(CompareText(&folder, &file, d), -d);
         EXPECT_EQ(CompareText(&file, &folder, d), d);
-        EXPECT_EQ(CompareText(&documents, &file, d), d);   // both above 32, not a folder
-        EXPECT_LT(CompareText(&drive, &documents, d) * d, 0);   // a drive: by text
+        EXPECT_EQ(CompareText(&documents, &file, d), d);          // both above 32, not a folder
+        EXPECT_LT(CompareText(&drive, &documents, d) * d, 0);     // a drive: by text
         EXPECT_LT(CompareText(&documents, &drive32, d) * d, 0);   // 32 counts as a drive
     }
 }
@@ -144,8 +144,9 @@ TEST(CompareNumber, SizesThenFoldersWithParentFirst)
 {
     // 1 KB shown twice compares equal; 2 KB (1025 bytes) after both.
     const std::vector<Row> rows = {
-        {"b", Folder, UINT64_MAX}, {"big", File, 2}, {"..", ParentFolder, UINT64_MAX},
-        {"one", File, 1}, {"A", Folder, UINT64_MAX}, {"oneAgain", File, 1}, {"zero", File, 0},
+        {"b", Folder, UINT64_MAX}, {"big", File, 2},          {"..", ParentFolder, UINT64_MAX},
+        {"one", File, 1},          {"A", Folder, UINT64_MAX}, {"oneAgain", File, 1},
+        {"zero", File, 0},
     };
     EXPECT_EQ(Order(rows, CompareNumber, 1), (Texts{"..", "zero", "one", "oneAgain", "big", "b", "A"}));
     EXPECT_EQ(Order(rows, CompareNumber, -1), (Texts{"..", "b", "A", "big", "one", "oneAgain", "zero"}));
@@ -162,7 +163,7 @@ TEST(CompareTime, FoldersBeforeFilesAscendingAndDrivesEqual)
 {
     const std::uint64_t early = 0x01D0000000000000ull, late = 0x81D0000000000000ull;   // compared unsigned
     const std::vector<Row> rows = {
-        {"late.txt", File, late}, {"A", Folder, late}, {"..", ParentToDrives, 0},
+        {"late.txt", File, late},   {"A", Folder, late},  {"..", ParentToDrives, 0},
         {"early.txt", File, early}, {"b", Folder, early},
     };
     EXPECT_EQ(Order(rows, CompareTime, 1), (Texts{"..", "b", "A", "early.txt", "late.txt"}));
@@ -220,7 +221,7 @@ ControlRecord RecordWithColumns(std::initializer_list<std::uint8_t> kinds, int s
     return record;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(PlanSort, ChoosesTheKeyByColumnKindAndView)
 {
@@ -240,8 +241,8 @@ TEST(PlanSort, ChoosesTheKeyByColumnKindAndView)
         {RecordWithColumns({ColumnAttributes, ColumnCustom}, 1, 1, "C:\\"), SortMethod::Text, -1},
         // a date column without a Name column leaves the order as it is
         {RecordWithColumns({ColumnSize, ColumnAccessed}, 1, 1, "C:\\"), SortMethod::None, -1},
-        {RecordWithColumns(standard, 0, 0, "C:\\"), SortMethod::None, -1},    // unsorted
-        {RecordWithColumns(standard, 4, 1, "C:\\"), SortMethod::None, -1},    // past the columns
+        {RecordWithColumns(standard, 0, 0, "C:\\"), SortMethod::None, -1},   // unsorted
+        {RecordWithColumns(standard, 4, 1, "C:\\"), SortMethod::None, -1},   // past the columns
         {RecordWithColumns(standard, -1, 1, "C:\\"), SortMethod::None, -1},
         {RecordWithColumns({ColumnName, 1}, 1, 1, "C:\\"), SortMethod::None, -1},   // kind without comparator
     };
@@ -274,7 +275,7 @@ std::vector<SortKey> MixedKeys(std::size_t count, unsigned seed)
     return keys;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(SortKeyOrder, SameOrderAsAStableSortForEveryLengthAndScratch)
 {

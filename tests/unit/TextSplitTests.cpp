@@ -29,7 +29,7 @@ public:
     char pattern[PathBufferSize];
 };
 
-}  // namespace
+}   // namespace
 
 TEST(ApplyListText, TakesTheTextApart)
 {
@@ -80,14 +80,14 @@ TEST(ApplyListText, RefusesPartsLongerThan259AndChangesNothing)
     const std::string folder259 = "C:\\" + std::string(255, 'f') + "\\";   // 259 characters
     const std::string pattern259(259, 'p');
     const std::string texts[] = {
-        longName,                            // pattern only, 300
-        huge,                                // pattern only, 5000
-        "C:\\" + longName + "\\",            // folder only, 305
-        "C:\\" + huge + "\\*.txt",           // folder part too long
-        "C:\\" + huge,                       // pattern part too long
+        longName,                                // pattern only, 300
+        huge,                                    // pattern only, 5000
+        "C:\\" + longName + "\\",                // folder only, 305
+        "C:\\" + huge + "\\*.txt",               // folder part too long
+        "C:\\" + huge,                           // pattern part too long
         "C:\\" + std::string(256, 'f') + "\\",   // folder of 260
-        std::string(260, 'p'),               // pattern of 260
-        "C:\\Data\\" + huge,                 // short folder, long pattern: nothing changes
+        std::string(260, 'p'),                   // pattern of 260
+        "C:\\Data\\" + huge,                     // short folder, long pattern: nothing changes
         huge + "\\" + "*.txt",
     };
     for (const std::string& text : texts) {
@@ -122,7 +122,7 @@ std::vector<std::string> Split(const char* pattern, int max = MaxSubPatterns)
     return std::vector<std::string>(parts, parts + count);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(SplitPatternList, EndsAtTheFirstEmptySubPattern)
 {
