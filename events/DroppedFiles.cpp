@@ -1,6 +1,7 @@
 // Dropped-file list: a growable array of C-heap texts and a hand-out cursor. Used only by the
 // thread that owns the container windows.
 #include "events/DroppedFiles.h"
+#include "winlib/GrowBlock.h"
 #include <cstdint>
 #include <cstdlib>
 
@@ -26,14 +27,8 @@ void ResetDroppedFiles()
 
 char* AppendDroppedFile(std::size_t length)
 {
-    if (count == capacity) {
-        std::size_t grown = capacity ? capacity * 2 : 8;
-        auto* larger = static_cast<char**>(std::realloc(entries, grown * sizeof(char*)));
-        if (!larger)
-            return nullptr;
-        entries = larger;
-        capacity = grown;
-    }
+    if (!Reserve(CHeapMemory, entries, capacity, count, count + 1, 8))
+        return nullptr;
     auto* entry = static_cast<char*>(std::calloc(length + 1, 1));
     if (entry)
         entries[count++] = entry;

@@ -1,5 +1,6 @@
 // Extension keys and the cache of type names and icons by key.
 #include "filelist/ExtensionCache.h"
+#include "winlib/GrowBlock.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -41,16 +42,9 @@ bool IsPerFileKey(const char* key)
     return false;
 }
 
-// Grows a zero-filled block to newSize bytes, keeping the first usedSize bytes.
-void* GrowBlock(ExtensionCache* cache, void* block, std::size_t usedSize, std::size_t newSize)
+BlockMemory MemoryOf(const ExtensionCache* cache)
 {
-    void* grown = cache->allocate(newSize);
-    if (!grown)
-        return nullptr;
-    if (usedSize)
-        std::memcpy(grown, block, usedSize);
-    cache->release(block);
-    return grown;
+    return BlockMemory{cache->allocate, cache->release};
 }
 
 }   // namespace
@@ -125,21 +119,16 @@ bool AddExtension(ExtensionCache* cache, const char key[ExtensionKeySize], std::
     // Take all memory first, so that a failure leaves the cache as it was.
     if (cache->entryCount == cache->entryCapacity) {
         std::uint32_t capacity = cache->entryCapacity + ExtensionEntryStep;
-        void* grown = GrowBlock(cache, cache->entries, cache->entryCount * sizeof(ExtensionEntry),
-                                capacity * sizeof(ExtensionEntry));
-        if (!grown)
+        if (!Regrow(MemoryOf(cache), cache->entries, cache->entryCount, capacity))
             return false;
-        cache->entries = static_cast<ExtensionEntry*>(grown);
         cache->entryCapacity = capacity;
     }
     if (cache->poolUsed + poolNeeded > cache->poolSize) {
         std::uint32_t size = cache->poolSize;
         while (cache->poolUsed + poolNeeded > size)
             size += TypeNamePoolStep;
-        void* grown = GrowBlock(cache, cache->typeNamePool, cache->poolUsed, size);
-        if (!grown)
+        if (!Regrow(MemoryOf(cache), cache->typeNamePool, cache->poolUsed, size))
             return false;
-        cache->typeNamePool = static_cast<char*>(grown);
         cache->poolSize = size;
     }
 

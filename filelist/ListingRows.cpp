@@ -4,24 +4,11 @@
 #include <cstring>
 #include <utility>
 #include "filelist/ColumnText.h"
+#include "winlib/GrowBlock.h"
 
 namespace {
 
 constexpr std::size_t MaxPathLength = PathBufferSize - 1;
-
-// Grows an array to hold `needed` items, doubling from `first`; nullptr (block kept) on failure.
-void* Grow(void* block, std::size_t& capacity, std::size_t needed, std::size_t itemSize, std::size_t first)
-{
-    if (needed <= capacity)
-        return block;
-    std::size_t grown = capacity ? capacity : first;
-    while (grown < needed)
-        grown *= 2;
-    void* moved = std::realloc(block, grown * itemSize);
-    if (moved)
-        capacity = grown;
-    return moved;
-}
 
 int CompareDriveKeys(const SortKey* a, const SortKey* b, std::int32_t direction)
 {
@@ -40,10 +27,8 @@ ListingRows::~ListingRows()
 
 bool ListingRows::SetShownName(ListingRow* row, std::u16string_view text)
 {
-    void* grown = Grow(shownNames, shownCapacity, shownUsed + text.size() + 1, sizeof(char16_t), 1024);
-    if (!grown)
+    if (!Reserve(CHeapMemory, shownNames, shownCapacity, shownUsed, shownUsed + text.size() + 1, 1024))
         return false;
-    shownNames = static_cast<char16_t*>(grown);
     std::memcpy(shownNames + shownUsed, text.data(), text.size() * sizeof(char16_t));
     shownNames[shownUsed + text.size()] = 0;
     row->shown = static_cast<std::uint32_t>(shownUsed + 1);
@@ -61,16 +46,10 @@ void ListingRows::RemoveFromOrder(std::size_t i)
 
 void ListingRows::ShrinkToFit()
 {
-    if (rows && rowCapacity > count && count > 0)
-        if (void* fitted = std::realloc(rows, count * sizeof(ListingRow))) {
-            rows = static_cast<ListingRow*>(fitted);
-            rowCapacity = count;
-        }
-    if (names && nameCapacity > namesUsed && namesUsed > 0)
-        if (void* fitted = std::realloc(names, namesUsed)) {
-            names = static_cast<char*>(fitted);
-            nameCapacity = namesUsed;
-        }
+    if (rows && rowCapacity > count && count > 0 && Regrow(CHeapMemory, rows, count, count))
+        rowCapacity = count;
+    if (names && nameCapacity > namesUsed && namesUsed > 0 && Regrow(CHeapMemory, names, namesUsed, namesUsed))
+        nameCapacity = namesUsed;
 }
 
 void ListingRows::Swap(ListingRows& other)
@@ -90,10 +69,8 @@ void ListingRows::Swap(ListingRows& other)
 
 bool ListingRows::AddText(std::string_view text, std::uint32_t* offset)
 {
-    void* grown = Grow(names, nameCapacity, namesUsed + text.size() + 1, 1, 65536);
-    if (!grown)
+    if (!Reserve(CHeapMemory, names, nameCapacity, namesUsed, namesUsed + text.size() + 1, 65536))
         return false;
-    names = static_cast<char*>(grown);
     *offset = static_cast<std::uint32_t>(namesUsed);
     std::memcpy(names + namesUsed, text.data(), text.size());
     names[namesUsed + text.size()] = 0;
@@ -103,10 +80,8 @@ bool ListingRows::AddText(std::string_view text, std::uint32_t* offset)
 
 ListingRow* ListingRows::Append(std::int32_t kind, RowGroup group, std::int32_t icon, std::string_view name)
 {
-    void* grown = Grow(rows, rowCapacity, count + 1, sizeof(ListingRow), 256);
-    if (!grown)
+    if (!Reserve(CHeapMemory, rows, rowCapacity, count, count + 1, 256))
         return nullptr;
-    rows = static_cast<ListingRow*>(grown);
     std::uint32_t nameOffset;
     if (!AddText(name, &nameOffset))
         return nullptr;

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include "winlib/BoundedText.h"
+#include "winlib/GrowBlock.h"
 
 namespace {
 
@@ -24,15 +25,7 @@ constexpr std::uint32_t RosterStep = 16;
 template <typename T>
 bool Grow(T** array, std::uint32_t used, std::uint32_t newCapacity, const MonitorPlatform& platform)
 {
-    T* grown = static_cast<T*>(platform.allocate(sizeof(T) * newCapacity));
-    if (!grown)
-        return false;
-    if (*array) {
-        std::memcpy(grown, *array, sizeof(T) * used);
-        platform.release(*array);
-    }
-    *array = grown;
-    return true;
+    return Regrow(BlockMemory{platform.allocate, platform.release}, *array, used, newCapacity);
 }
 
 std::int32_t FindWaitEntry(const WaitList* list, MonitorWindow window)

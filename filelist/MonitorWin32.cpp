@@ -14,6 +14,7 @@
 #include "filelist/MonitorWin32.h"
 
 #include "filelist/MonitorProtocol.h"
+#include "winlib/GrowBlock.h"
 #include "winlib/HandlesWin32.h"
 #include "winlib/ModuleWin32.h"
 
@@ -156,13 +157,8 @@ bool AppendThread(MonitorThread* t)
 {
     if (threadCount == threadCapacity) {
         std::uint32_t capacity = threadCapacity + 4;
-        MonitorThread** grown = static_cast<MonitorThread**>(ModuleAlloc(sizeof(MonitorThread*) * capacity));
-        if (!grown)
+        if (!Regrow(BlockMemory{ModuleAlloc, ModuleFree}, threads, threadCount, capacity))
             return false;
-        for (std::uint32_t i = 0; i < threadCount; ++i)
-            grown[i] = threads[i];
-        ModuleFree(threads);
-        threads = grown;
         threadCapacity = capacity;
     }
     threads[threadCount++] = t;

@@ -1,5 +1,6 @@
 // Byte-exact set of names: FNV-1a hashes, linear probing, the table kept at most half full.
 #include "filelist/NameSet.h"
+#include "winlib/GrowBlock.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -96,17 +97,7 @@ bool NameSet::GrowTable()
 
 bool NameSet::ReservePool(std::size_t extra)
 {
-    if (poolUsed + extra <= poolSize)
-        return true;
-    std::size_t newSize = poolSize ? poolSize : InitialPoolSize;
-    while (poolUsed + extra > newSize)
-        newSize *= 2;
-    char* grown = static_cast<char*>(std::realloc(pool, newSize));
-    if (!grown)
-        return false;
-    pool = grown;
-    poolSize = newSize;
-    return true;
+    return Reserve(CHeapMemory, pool, poolSize, poolUsed, poolUsed + extra, InitialPoolSize);
 }
 
 bool NameSet::InsertIfAbsent(std::string_view name, std::uint32_t value)

@@ -14,14 +14,9 @@ namespace {
 
 bool GrowFixed(ControlRegistry& registry, std::int32_t size)
 {
-    auto* grown = static_cast<ControlSlot**>(registry.memory.allocate(sizeof(ControlSlot*) * size));
-    if (!grown)
+    if (!Regrow(registry.memory, registry.fixedSlots, static_cast<std::size_t>(registry.fixedSize),
+                static_cast<std::size_t>(size)))
         return false;
-    if (registry.fixedSlots) {
-        std::memcpy(grown, registry.fixedSlots, sizeof(ControlSlot*) * registry.fixedSize);
-        registry.memory.release(registry.fixedSlots);
-    }
-    registry.fixedSlots = grown;
     registry.fixedSize = size;
     return true;
 }

@@ -10,11 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include "winlib/ControlSlot.h"
+#include "winlib/GrowBlock.h"
 
-struct RegistryAllocator {
-    void* (*allocate)(std::size_t size);   // zero-filled, nullptr on failure
-    void (*release)(void* block);
-};
+using RegistryAllocator = BlockMemory;   // zero-filled blocks
 
 constexpr std::int32_t MaxFixedNumber = 0xFFFF;
 constexpr std::int32_t DynamicNumberBase = 0x10000000;
