@@ -6,6 +6,16 @@
 #include "filelist/FileListTypes.h"
 #include "winlib/ControlSlot.h"
 
+// Control numbers kept in the instance's window properties.
+inline std::int32_t NumberProperty(HWND window, const char* name)
+{
+    return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(GetPropA(window, name)));
+}
+inline void SetNumberProperty(HWND window, const char* name, std::int32_t number)
+{
+    SetPropA(window, name, reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(number)));
+}
+
 // 0 is never an instance's control number; any other number must still be registered.
 inline bool IsLiveControl(std::int32_t number)
 {

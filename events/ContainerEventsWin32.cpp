@@ -2,7 +2,7 @@
 // synchronously inside this procedure and may do anything, including destroying the instance,
 // so nothing read before a callback is trusted after it.
 //
-// The container also sees one notification per row inserted or deleted during a fill: a
+// The container also sees the list's questions for every cell it paints (owner data): a
 // message is first classified, and only an event reads the instance's properties.
 #include "events/ContainerEventsWin32.h"
 #include "core/InstanceLookupWin32.h"
@@ -50,11 +50,6 @@ LRESULT CallPrevious(WNDPROC previous, HWND window, UINT message, WPARAM wParam,
 lua_State* InstanceState(HWND window)
 {
     return static_cast<lua_State*>(GetPropA(window, LuaStateProperty));
-}
-
-std::int32_t NumberProperty(HWND window, const char* name)
-{
-    return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(GetPropA(window, name)));
 }
 
 // A heap copy of a text property (nullptr for an absent one); false when memory cannot be had.

@@ -9,11 +9,6 @@
 namespace {
 ProcedureTable hookedHosts = {};   // host windows that have HostResizeProc now
 
-std::int32_t NumberProperty(HWND window, const char* name)
-{
-    return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(GetPropA(window, name)));
-}
-
 void FollowClientSize(HWND window)
 {
     RECT client;

@@ -9,11 +9,6 @@
 #include "winlib/ContainerWin32.h"
 
 namespace {
-void SetNumberProperty(HWND window, const char* name, std::int32_t number)
-{
-    SetPropA(window, name, reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(number)));
-}
-
 // A host that already holds an instance keeps HostResizeProc (installed once) and loses the
 // earlier container, whose own procedure then dismantles that instance.
 void RemoveEarlierInstance(HWND host)

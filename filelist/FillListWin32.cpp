@@ -129,11 +129,6 @@ void AddFileRow(ListingRows& rows, const FolderListing& listing, const WIN32_FIN
     rows.SetTypeName(row, typeName, listModule.extensionCache.typeNamePool, listModule.extensionCache.poolUsed);
 }
 
-bool IsDotEntry(const wchar_t* name)
-{
-    return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
-}
-
 void Enumerate(ListingRows& rows, const FolderListing& listing, std::string_view searchPattern)
 {
     char searchPath[PathBufferSize];

@@ -253,8 +253,3 @@ bool JoinPath(const char* folder, std::string_view name, char* out)
     out[folderLength + name.size()] = 0;
     return true;
 }
-
-bool IsDotEntry(const char* name)
-{
-    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
-}

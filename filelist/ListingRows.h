@@ -106,4 +106,8 @@ inline bool IsListedEntry(const ListingRow& row)
 // folder followed by name into out (PathBufferSize bytes); false, out untouched, when the
 // result would pass 259 characters.
 bool JoinPath(const char* folder, std::string_view name, char* out);
-bool IsDotEntry(const char* name);   // "." or ".."
+// "." or ".." (narrow or wide names).
+template <typename Unit> bool IsDotEntry(const Unit* name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}

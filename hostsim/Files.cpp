@@ -17,11 +17,6 @@ constexpr LONGLONG FilledSizeLimit = 1 << 20;   // larger files are extended wit
 std::string defaultTempName = "hostsim";
 std::vector<std::string> tempDirs;   // made in this run
 
-int RaiseFileError(lua_State* L, const char* helper, const char* path, DWORD error)
-{
-    return luaL_error(L, "Host.%s: %s: error %d", helper, path, static_cast<int>(error));
-}
-
 bool IsFolder(DWORD attributes)
 {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -296,6 +291,11 @@ int HostMakeFiles(lua_State* L)
 }
 
 }   // namespace
+
+int RaiseFileError(lua_State* L, const char* helper, const char* path, DWORD error)
+{
+    return luaL_error(L, "Host.%s: %s: error %d", helper, path, static_cast<int>(error));
+}
 
 void SetDefaultTempName(const char* name)
 {

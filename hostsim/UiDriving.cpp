@@ -5,6 +5,7 @@
 #include "hostsim/UiDriving.h"
 #include "hostsim/Objects.h"
 #include "hostsim/Pump.h"
+#include "hostsim/WideNames.h"
 #include <commctrl.h>
 #include <cstring>
 #include <shlobj.h>
@@ -290,12 +291,8 @@ HGLOBAL MakeWideDrop(const std::vector<std::string>& paths, POINT point)
     std::vector<std::wstring> wide;
     SIZE_T bytes = sizeof(DROPFILES) + sizeof(wchar_t);
     for (const std::string& path : paths) {
-        int units = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-        std::wstring text(units > 0 ? static_cast<std::size_t>(units) : 1, L'\0');
-        if (units > 0)
-            MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &text[0], units);
-        bytes += text.size() * sizeof(wchar_t);   // with its NUL
-        wide.push_back(text);
+        wide.push_back(FromUtf8(path.c_str()));
+        bytes += (wide.back().size() + 1) * sizeof(wchar_t);   // with its NUL
     }
     HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
     if (!drop)
@@ -306,8 +303,8 @@ HGLOBAL MakeWideDrop(const std::vector<std::string>& paths, POINT point)
     header->fWide = TRUE;
     auto* text = reinterpret_cast<wchar_t*>(header + 1);
     for (const std::wstring& path : wide) {
-        CopyMemory(text, path.c_str(), path.size() * sizeof(wchar_t));
-        text += path.size();
+        CopyMemory(text, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+        text += path.size() + 1;
     }
     *text = L'\0';
     GlobalUnlock(drop);

@@ -2,6 +2,7 @@
 // UTF-8 and the platform side as UTF-16, so a script can use names the ANSI code page cannot
 // spell. Paths of 260 characters or more are used in their long (\\?\) form.
 #include "hostsim/WideNames.h"
+#include "hostsim/Files.h"
 #include "hostsim/Objects.h"
 #include <windows.h>
 #include <commctrl.h>
@@ -9,16 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring FromUtf8(const char* text)
-{
-    int units = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    std::wstring wide(units > 0 ? static_cast<std::size_t>(units) : 1, L'\0');
-    if (units > 0)
-        MultiByteToWideChar(CP_UTF8, 0, text, -1, &wide[0], units);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
 
 std::string ToUtf8(const wchar_t* text)
 {
@@ -37,11 +28,6 @@ std::wstring LongForm(const std::wstring& path)
     return L"\\\\?\\" + path;
 }
 
-int RaiseWide(lua_State* L, const char* helper, const char* path, DWORD error)
-{
-    return luaL_error(L, "Host.%s: %s: error %d", helper, path, static_cast<int>(error));
-}
-
 // Host.WriteFileW(path, size) -> true: a file of size bytes of "x".
 int HostWriteFileW(lua_State* L)
 {
@@ -50,14 +36,14 @@ int HostWriteFileW(lua_State* L)
     HANDLE file = CreateFileW(LongForm(FromUtf8(path)).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return RaiseWide(L, "WriteFileW", path, GetLastError());
+        return RaiseFileError(L, "WriteFileW", path, GetLastError());
     std::vector<char> bytes(size, 'x');
     DWORD written = 0;
     BOOL ok = size == 0 || WriteFile(file, bytes.data(), size, &written, nullptr);
     DWORD error = GetLastError();
     CloseHandle(file);
     if (!ok)
-        return RaiseWide(L, "WriteFileW", path, error);
+        return RaiseFileError(L, "WriteFileW", path, error);
     lua_pushboolean(L, 1);
     return 1;
 }
@@ -72,7 +58,7 @@ int HostMakeDirW(lua_State* L)
         DWORD attributes = GetFileAttributesW(wide.c_str());
         if (error != ERROR_ALREADY_EXISTS || attributes == INVALID_FILE_ATTRIBUTES ||
             !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-            return RaiseWide(L, "MakeDirW", path, error);
+            return RaiseFileError(L, "MakeDirW", path, error);
     }
     lua_pushboolean(L, 1);
     return 1;
@@ -122,6 +108,16 @@ int HostRowText(lua_State* L)
 }
 
 }   // namespace
+
+std::wstring FromUtf8(const char* text)
+{
+    int units = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+    std::wstring wide(units > 0 ? static_cast<std::size_t>(units) : 1, L'\0');
+    if (units > 0)
+        MultiByteToWideChar(CP_UTF8, 0, text, -1, &wide[0], units);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
 
 bool RemoveTreeWide(const std::wstring& path)
 {

@@ -7,4 +7,5 @@
 // Deletes a file or a folder with everything in it, whatever the names inside; read-only
 // entries are made writable first. path is a wide path (long ones need no prefix).
 bool RemoveTreeWide(const std::wstring& path);
+std::wstring FromUtf8(const char* text);
 void RegisterWideNameFunctions(lua_State* L);   // into the table on top of the stack

@@ -4,16 +4,7 @@
 set -uo pipefail
 module=${1:?usage: check_action_document.sh <module> <hostsim>}
 hostsim=${2:?usage: check_action_document.sh <module> <hostsim>}
-here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
-    source "$here/../scripts/wineenv.sh"
-fi
-work=$(mktemp -d)
-cleanup() {
-    rm -rf "$work"
-    if declare -F tovel_wine_cleanup >/dev/null; then tovel_wine_cleanup; fi   # set up by wineenv.sh
-}
-trap cleanup EXIT
+source "$(dirname "$0")/_checklib.sh"
 document="$work/document.xml"
 
 if ! wine "$hostsim" "$module" "$here/scripts/_dump_document.lua" "$(winepath -w "$document")" >"$work/out" 2>&1 ||
@@ -23,8 +14,6 @@ if ! wine "$hostsim" "$module" "$here/scripts/_dump_document.lua" "$(winepath -w
     exit 1
 fi
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 xpath() { xmllint --xpath "$1" "$document" 2>/dev/null; }
 expect() {   # expect <xpath expression> <value>
     local actual

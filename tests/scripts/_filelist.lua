@@ -51,6 +51,17 @@ function F.indexOfKind(object, kind)
   return nil
 end
 
+-- Selection-change commands (WM_COMMAND 0x3000000) the page got for this list since the last call.
+function F.selectionCommands(object)
+  local count = 0
+  for _, m in ipairs(Host.PageMessages()) do
+    if m.message == 0x111 and m.wParam == 0x3000000 and m.lParam == Host.ListView(object) then
+      count = count + 1
+    end
+  end
+  return count
+end
+
 -- What Tovelgrid.GetSelectedItem reports for the row at index (0-based).
 function F.itemText(object, index)
   Host.Select(object, {index}, index)

@@ -25,16 +25,7 @@ local function selectedNames(object)
   return names
 end
 
--- Selection-change commands the page got for this list since the last call.
-local function selectionCommands(object)
-  local count = 0
-  for _, m in ipairs(Host.PageMessages()) do
-    if m.message == WM_COMMAND and m.wParam == SelectionChanged and m.lParam == Host.ListView(object) then
-      count = count + 1
-    end
-  end
-  return count
-end
+local selectionCommands = F.selectionCommands
 
 -- Characters typed into the list view: one text is typed quickly (one search), texts apart
 -- are typed after the list view's search pause.

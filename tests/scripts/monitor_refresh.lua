@@ -10,17 +10,9 @@ local Wait = 3000   -- ms; a change arrives in well under a second
 local function shows(list, name) return function() return T.rowOf(list, name) ~= nil end end
 local function lacks(list, name) return function() return T.rowOf(list, name) == nil end end
 
--- Selection-change commands the page got for this list since the last call. A refresh that
--- restores a selection sends some; a list that is not refreshed sends none.
-local function selectionCommands(list)
-  local count = 0
-  for _, m in ipairs(Host.PageMessages()) do
-    if m.message == WM_COMMAND and m.wParam == SelectionChanged and m.lParam == Host.ListView(list) then
-      count = count + 1
-    end
-  end
-  return count
-end
+-- A refresh that restores a selection sends selection-change commands; a list that is not
+-- refreshed sends none.
+local selectionCommands = F.selectionCommands
 
 -- True when the list is refreshed after a file is written into folder (the list has a row
 -- selected, which a refresh selects again).
