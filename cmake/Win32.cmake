@@ -57,6 +57,14 @@ foreach(script ${scriptTests})
     ENVIRONMENT "TOVEL_SCRIPTS=${CMAKE_SOURCE_DIR}/tests/scripts")
 endforeach()
 
+# The scripts that drive the list with keys run on a dialog page too (its loop calls IsDialogMessage).
+foreach(name nav_open events_container filelist_names examples)
+  add_test(NAME script_dialog.${name}
+           COMMAND hostsim --dialog $<TARGET_FILE:Tovelgrid> ${CMAKE_SOURCE_DIR}/tests/scripts/${name}.lua)
+  set_tests_properties(script_dialog.${name} PROPERTIES RESOURCE_LOCK display TIMEOUT 240
+    ENVIRONMENT "TOVEL_SCRIPTS=${CMAKE_SOURCE_DIR}/tests/scripts")
+endforeach()
+
 # peinfo: a native tool that reads a module's export, import and resource directories, built with
 # the build machine's own compiler for the module checks.
 find_program(TOVEL_HOST_CXX NAMES c++ g++ clang++)

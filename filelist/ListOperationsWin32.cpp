@@ -9,8 +9,15 @@
 #include "filelist/FileListWin32.h"
 #include "filelist/HandleMessageWin32.h"
 #include "filelist/MonitorWin32.h"
+#include "filelist/NavigationRules.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
+
+static_assert(DialogWantsArrows == DLGC_WANTARROWS && DialogWantsMessage == DLGC_WANTMESSAGE &&
+                  DialogWantsChars == DLGC_WANTCHARS,
+              "the dialog codes");
+static_assert(KeyDownMessage == WM_KEYDOWN && CharMessage == WM_CHAR && ReturnKey == VK_RETURN,
+              "the keyboard message and key a dialog host asks about");
 
 namespace {
 
@@ -230,6 +237,11 @@ std::int32_t ListGetColour(ControlSlot* slot, std::int32_t kind)
     }
 }
 
+std::uint32_t ListDialogCodeOf(ControlSlot*, std::uint32_t code, std::uint32_t message, std::uintptr_t key)
+{
+    return ListDialogCode(code, message, key);
+}
+
 }   // namespace
 
 void FillListOperations(ControlOperations* table)
@@ -255,4 +267,5 @@ void FillListOperations(ControlOperations* table)
     table->SetItemAttribute = ListSetItemAttribute;
     table->SetColour = ListSetColour;
     table->GetColour = ListGetColour;
+    table->DialogCode = ListDialogCodeOf;
 }

@@ -117,3 +117,11 @@ bool WantsLineGrid(bool listEnabled, std::int32_t lineColour, std::uint32_t styl
 {
     return listEnabled && lineColour != -1 && (style & ReportStyleBit) != 0 && (extendedStyle & GridLinesStyle) != 0;
 }
+
+std::uint32_t ListDialogCode(std::uint32_t listCode, std::uint32_t message, std::uintptr_t key)
+{
+    std::uint32_t code = listCode | DialogWantsArrows | DialogWantsChars;
+    if ((message == KeyDownMessage || message == CharMessage) && key == ReturnKey)
+        code |= DialogWantsMessage;
+    return code;
+}

@@ -73,5 +73,18 @@ VolumeEffect EffectOfVolumeChange(VolumeChange change, std::uint32_t unitMask, c
 constexpr std::uint32_t ReportStyleBit = 0x1;   // LVS_REPORT (also set in LVS_LIST)
 constexpr std::uint32_t GridLinesStyle = 0x1;   // LVS_EX_GRIDLINES
 
+// The dialog codes and keys of a dialog host's question (WM_GETDLGCODE).
+constexpr std::uint32_t DialogWantsArrows = 0x0001;    // DLGC_WANTARROWS
+constexpr std::uint32_t DialogWantsMessage = 0x0004;   // DLGC_WANTMESSAGE
+constexpr std::uint32_t DialogWantsChars = 0x0080;     // DLGC_WANTCHARS
+constexpr std::uint32_t KeyDownMessage = 0x0100;       // WM_KEYDOWN
+constexpr std::uint32_t CharMessage = 0x0102;          // WM_CHAR
+constexpr std::uintptr_t ReturnKey = 0x0D;             // VK_RETURN, and the character it types
+
+// The list's answer in a dialog: the arrow keys and typed characters always, Return while it
+// is being pressed (so that it opens the row instead of pressing the default button); Tab and
+// Escape stay with the dialog. listCode is the list view's own answer.
+std::uint32_t ListDialogCode(std::uint32_t listCode, std::uint32_t message, std::uintptr_t key);
+
 // Whether the pre-paint stage asks for the post-paint stage (custom grid lines).
 bool WantsLineGrid(bool listEnabled, std::int32_t lineColour, std::uint32_t style, std::uint32_t extendedStyle);

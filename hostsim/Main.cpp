@@ -119,6 +119,8 @@ void PrintHelp()
                 "options:\n"
                 "  --fail-on-callback-error  exit 1 when the plugin showed a callback error box (a callback\n"
                 "                            raised, or SetCallback named no function)\n"
+                "  --dialog                  the page is a dialog (a default OK button; messages go\n"
+                "                            through IsDialogMessage; Host.Key posts its keys)\n"
                 "  --help                    this text\n"
                 "exit: 0 done, 1 the script raised, 2 usage or load error, 3 a crash. Every message box is\n"
                 "printed to stderr as it appears (hostsim: message box \"caption\": text), recorded and closed.\n"
@@ -187,6 +189,7 @@ int main(int argc, char** argv)
 {
     // Options come before the plugin; everything after the script belongs to the script.
     bool failOnCallbackError = false;
+    bool dialogPage = false;
     int first = 1;
     for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
         if (std::strcmp(argv[first], "--help") == 0) {
@@ -195,6 +198,8 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[first], "--fail-on-callback-error") == 0)
             failOnCallbackError = true;
+        else if (std::strcmp(argv[first], "--dialog") == 0)
+            dialogPage = true;
         else if (std::strcmp(argv[first], "--") == 0) {
             ++first;
             break;
@@ -223,7 +228,7 @@ int main(int argc, char** argv)
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     InstallMessageBoxHook();
-    if (!CreatePageWindow(GetModuleHandleA(nullptr))) {
+    if (!CreatePageWindow(GetModuleHandleA(nullptr), dialogPage)) {
         std::fprintf(stderr, "hostsim: cannot create the page window (error %d)\n", static_cast<int>(GetLastError()));
         return ExitUsage;
     }

@@ -52,6 +52,9 @@ struct ControlOperations {
                              std::int32_t column);
     void (*SetColour)(ControlSlot* slot, std::int32_t kind, std::int32_t colour);
     std::int32_t (*GetColour)(ControlSlot* slot, std::int32_t kind);
+    // What the control asks of a dialog host (WM_GETDLGCODE): code is its window's own answer;
+    // message and key are those of the keyboard message being asked about (0 for a plain query).
+    std::uint32_t (*DialogCode)(ControlSlot* slot, std::uint32_t code, std::uint32_t message, std::uintptr_t key);
 };
 
 // The registry's entry for one control, shared by every kind.

@@ -70,6 +70,11 @@ LRESULT CALLBACK GenericControlProc(HWND window, UINT message, WPARAM wParam, LP
         return DefWindowProcA(window, message, wParam, lParam);
     auto previous = reinterpret_cast<WNDPROC>(slot->previousWindowProc);
     LRESULT result = CallWindowProcA(previous, window, message, wParam, lParam);
+    if (message == WM_GETDLGCODE && slot->operations && slot->operations->DialogCode) {
+        const MSG* asked = reinterpret_cast<const MSG*>(lParam);   // null for a plain query
+        return static_cast<LRESULT>(slot->operations->DialogCode(
+            slot, static_cast<std::uint32_t>(result), asked ? asked->message : 0, asked ? asked->wParam : 0));
+    }
     if (message == WM_NCDESTROY) {
         if (slot->operations && slot->operations->ReleaseControl)
             slot->operations->ReleaseControl(slot);

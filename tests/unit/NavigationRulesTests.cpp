@@ -192,3 +192,29 @@ TEST(WantsLineGrid, NeedsEnabledListColourReportLikeStyleAndGridLines)
 }
 
 }   // namespace
+
+TEST(ListDialogCode, KeepsArrowsCharsAndReturnButLeavesTabAndEscapeToTheDialog)
+{
+    constexpr std::uint32_t KeyUp = 0x0101;
+    constexpr std::uintptr_t Tab = 0x09, Escape = 0x1B, Down = 0x28;
+    struct Case {
+        std::uint32_t message;
+        std::uintptr_t key;
+        bool wantsMessage;
+    };
+    const Case cases[] = {
+        {0, 0, false},   // a plain query
+        {KeyDownMessage, ReturnKey, true},
+        {CharMessage, ReturnKey, true},
+        {KeyUp, ReturnKey, false},
+        {KeyDownMessage, Tab, false},
+        {KeyDownMessage, Escape, false},
+        {KeyDownMessage, Down, false},   // arrows are wanted by their own code
+    };
+    for (const Case& c : cases) {
+        std::uint32_t code = ListDialogCode(0, c.message, c.key);
+        EXPECT_EQ((code & DialogWantsMessage) != 0, c.wantsMessage) << c.message << " " << c.key;
+        EXPECT_EQ(code & (DialogWantsArrows | DialogWantsChars), DialogWantsArrows | DialogWantsChars);
+    }
+    EXPECT_EQ(ListDialogCode(0x2000, 0, 0) & 0x2000, 0x2000u) << "the list view's own bits stay";
+}
