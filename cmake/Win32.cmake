@@ -36,7 +36,7 @@ if(benchSources)
 endif()
 
 # Test helpers that scripts load into hostsim (package.loadlib); never part of the plugin.
-file(GLOB seamSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/seams/*.cpp)
+file(GLOB seamSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/seams/*.cpp ${CMAKE_SOURCE_DIR}/tests/seams/*.rc)
 if(seamSources)
   add_library(testseams SHARED ${seamSources})
   set_target_properties(testseams PROPERTIES PREFIX "")

@@ -40,12 +40,16 @@ void ComposeSelectedItemPath(const char* folder, std::int32_t state, const char*
     out[0] = '\0';
     Writer writer{out, outSize, 0};
     const char* folderText = folder ? folder : "";
-    if (state == ItemStateFile || state == (ItemStateFile | ItemStateSelected)) {
+    const bool fileState = state == ItemStateFile || state == (ItemStateFile | ItemStateSelected);
+    const bool folderState = state == ItemStateFolder || state == (ItemStateFolder | ItemStateSelected);
+    if ((fileState || folderState) && (!name || !name[0]))
+        return;   // an entry without a name that opens it: no path either
+    if (fileState) {
         writer.Append(folderText);
         writer.Append(name ? name : "");
         return;
     }
-    if (state != ItemStateFolder && state != (ItemStateFolder | ItemStateSelected)) {
+    if (!folderState) {
         writer.Append(folderText);
         return;
     }

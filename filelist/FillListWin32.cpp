@@ -14,6 +14,7 @@
 #include "filelist/ListingRows.h"
 #include "filelist/MonitorWin32.h"
 #include "filelist/NameSet.h"
+#include "filelist/ShortNamesWin32.h"
 #include "filelist/SortKeys.h"
 #include "filelist/TextSplit.h"
 #include "filelist/WideTextWin32.h"
@@ -48,58 +49,61 @@ struct FolderListing {
     bool folders;    // list the sub-folders met by this enumeration
     bool files;      // list the files met by this enumeration
     NameSet* seen;   // files already listed by an earlier sub-pattern, or nullptr
+    char16_t wideFolder[PathBufferSize];
 };
 
 // An entry's name as the plugin hands it out, opens and watches it: its own name when the ANSI
 // code page spells it and the path fits in 259 characters (with the closing backslash of a
-// folder: extra), else its short form; the row then shows the entry's own name.
+// folder: extra), else its short form when that opens this very entry; the row then shows the
+// entry's own name. Without either the name is empty: the row is shown, and what the plugin
+// hands out for it is the empty text.
 struct EntryName {
     char name[PathBufferSize];
     std::size_t length;
     const wchar_t* shown;   // nullptr: the name itself is shown
 };
 
-// The short form of folder + name as the file system gives it; false when it has none.
-bool ShortFormOf(const FolderListing& listing, const WIN32_FIND_DATAW& entry, wchar_t* out, int outCount)
-{
-    if (entry.cAlternateFileName[0]) {
-        lstrcpynW(out, entry.cAlternateFileName, outCount);
-        return true;
-    }
-    wchar_t path[2 * MAX_PATH + 8] = L"\\\\?\\";   // the long form: the whole path may pass 259
-    int prefix = lstrlenW(path);
-    int folder = MultiByteToWideChar(CP_ACP, 0, listing.folder, -1, path + prefix, MAX_PATH);
-    if (folder <= 0 || prefix + folder - 1 + lstrlenW(entry.cFileName) >= static_cast<int>(sizeof path / sizeof *path))
-        return false;
-    lstrcatW(path, entry.cFileName);
-    wchar_t shortPath[2 * MAX_PATH + 8];
-    DWORD length = GetShortPathNameW(path, shortPath, sizeof shortPath / sizeof *shortPath);
-    if (length == 0 || length >= sizeof shortPath / sizeof *shortPath)
-        return false;
-    const wchar_t* last = shortPath;
-    for (const wchar_t* c = shortPath; *c; ++c)
-        if (*c == L'\\')
-            last = c + 1;
-    if (!*last || lstrcmpW(last, entry.cFileName) == 0)
-        return false;   // no short form of its own
-    lstrcpynW(out, last, outCount);
-    return true;
-}
-
-bool NameOfEntry(const FolderListing& listing, const WIN32_FIND_DATAW& entry, std::size_t extra, EntryName* out)
+void NameOfEntry(const FolderListing& listing, const WIN32_FIND_DATAW& entry, std::size_t extra, EntryName* out)
 {
     out->shown = nullptr;
-    if (listing.folderLength + extra >= MaxPathLength)
-        return false;
-    const std::size_t room = MaxPathLength - listing.folderLength - extra;
+    const std::size_t room =
+        listing.folderLength + extra < MaxPathLength ? MaxPathLength - listing.folderLength - extra : 0;
     if (NarrowExactly(entry.cFileName, out->name, sizeof out->name, &out->length) && out->length <= room)
-        return true;
-    wchar_t alternate[MAX_PATH];
-    if (!ShortFormOf(listing, entry, alternate, MAX_PATH) ||
-        !NarrowExactly(alternate, out->name, sizeof out->name, &out->length) || out->length > room)
-        return false;   // not even the short form can be handled: the entry is not shown
+        return;
     out->shown = entry.cFileName;
-    return true;
+    wchar_t alternate[MAX_PATH];
+    auto* alternate16 = reinterpret_cast<char16_t*>(alternate);
+    if (room &&
+        ShortNameInFolder(FileSystemShortNames(), listing.wideFolder,
+                          reinterpret_cast<const char16_t*>(entry.cFileName),
+                          reinterpret_cast<const char16_t*>(entry.cAlternateFileName), alternate16, MAX_PATH) &&
+        NarrowExactly(alternate, out->name, sizeof out->name, &out->length) && out->length <= room)
+        return;
+    out->name[0] = 0;   // no name that opens it
+    out->length = 0;
+}
+
+// The icon and type name of a file that has no ANSI name, from the shell's wide call (a path of
+// MAX_PATH or more gets neither).
+const char* TypeOfUnnamedFile(const FolderListing& listing, const wchar_t* name, int* icon, char* typeName,
+                              std::size_t typeNameSize)
+{
+    *icon = 0;
+    typeName[0] = 0;
+    wchar_t path[MAX_PATH];
+    int folderUnits = lstrlenW(reinterpret_cast<const wchar_t*>(listing.wideFolder));
+    if (folderUnits + lstrlenW(name) >= MAX_PATH)
+        return typeName;
+    lstrcpyW(path, reinterpret_cast<const wchar_t*>(listing.wideFolder));
+    lstrcatW(path, name);
+    SHFILEINFOW info = {};
+    if (SHGetFileInfoW(path, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON)) {
+        *icon = info.iIcon;
+        std::size_t length = 0;
+        if (!NarrowExactly(info.szTypeName, typeName, typeNameSize, &length))
+            typeName[0] = 0;
+    }
+    return typeName;
 }
 
 ListingRow* AppendEntry(ListingRows& rows, std::int32_t kind, RowGroup group, int icon, const EntryName& name)
@@ -113,15 +117,23 @@ ListingRow* AppendEntry(ListingRows& rows, std::int32_t kind, RowGroup group, in
 void AddFileRow(ListingRows& rows, const FolderListing& listing, const WIN32_FIND_DATAW& entry)
 {
     EntryName name;
-    if (!NameOfEntry(listing, entry, 0, &name))
-        return;
+    NameOfEntry(listing, entry, 0, &name);
     std::string_view text(name.name, name.length);
-    if (listing.seen && !listing.seen->InsertIfAbsent(text))
+    char identity[RowIdentitySize];
+    if (listing.seen &&
+        !listing.seen->InsertIfAbsent(
+            RowIdentity(name.name, reinterpret_cast<const char16_t*>(name.shown), identity, sizeof identity)))
         return;
-    char fullPath[PathBufferSize];
-    JoinPath(listing.folder, text, fullPath);   // fits: NameOfEntry saw to it
     int icon = 0;
-    const char* typeName = LookupFileType(fullPath, &icon);
+    const char* typeName;
+    char unnamedType[UncachedTypeNameSize];
+    if (name.length) {
+        char fullPath[PathBufferSize];
+        JoinPath(listing.folder, text, fullPath);   // fits: NameOfEntry saw to it
+        typeName = LookupFileType(fullPath, &icon);
+    } else {
+        typeName = TypeOfUnnamedFile(listing, entry.cFileName, &icon, unnamedType, sizeof unnamedType);
+    }
     ListingRow* row = AppendEntry(rows, File, FileGroup, icon, name);
     if (!row)
         return;
@@ -142,10 +154,10 @@ void Enumerate(ListingRows& rows, const FolderListing& listing, std::string_view
         return;
     do {
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            // a folder is shown only if its path with the closing backslash can be opened
             EntryName name;
-            if (!listing.folders || IsDotEntry(entry.cFileName) || !NameOfEntry(listing, entry, 1, &name))
+            if (!listing.folders || IsDotEntry(entry.cFileName))
                 continue;
+            NameOfEntry(listing, entry, 1, &name);
             if (ListingRow* row = AppendEntry(rows, Folder, FolderGroup, listModule.folderIconIndex, name))
                 TakeEntryData(row, entry);
         } else if (listing.files) {
@@ -194,7 +206,8 @@ void ListFolder(ListingRows& rows, const ControlRecord& record)
     bool wantFiles = !(record.flags & NoFiles);
     std::string_view patterns[MaxSubPatterns];
     int patternCount = wantFiles ? SplitPatternList(record.pattern, patterns, MaxSubPatterns) : 0;
-    FolderListing listing = {folder, std::strlen(folder), wantFolders, false, nullptr};
+    FolderListing listing = {folder, std::strlen(folder), wantFolders, false, nullptr, {}};
+    WidenAnsi(folder, listing.wideFolder, PathBufferSize);
 
     LockGuard lock = listModule.listingLock.Lock();
     if (patternCount == 1 && patterns[0] == AllFiles) {

@@ -112,8 +112,9 @@ void OpenSelectedItem(ControlSlot* slot)
         char name[PathBufferSize];
         CopyBounded(name, sizeof name, record->rows->Name(shown));
         std::int32_t kind = shown.kind;
-        if (OpenActionOfKind(kind) == OpenAction::File) {
-            ReportControlEvent(list, EventNotOpened);   // files are not opened
+        // Files are not opened, nor entries without a name that opens them.
+        if (OpenActionOfKind(kind) == OpenAction::File || (IsListedEntry(shown) && !name[0])) {
+            ReportControlEvent(list, EventNotOpened);
             return;
         }
         OpenRow(slot, kind, name);

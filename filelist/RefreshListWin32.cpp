@@ -21,30 +21,40 @@ namespace {
 
 constexpr int MaxForeignMessages = 16;
 
-// The user's view of the rows before a refresh, by name.
+// The user's view of the rows before a refresh, by the rows' identities (their names, or for
+// rows without one the names they show).
 struct KeptView {
     NameSet selected;
-    char focused[PathBufferSize] = "";
-    char top[PathBufferSize] = "";
+    char focused[RowIdentitySize];
+    std::size_t focusedLength = 0;
+    char top[RowIdentitySize];
+    std::size_t topLength = 0;
     int topIndex = 0;
-    bool Empty() const { return selected.Count() == 0 && !focused[0] && !top[0]; }
+    bool Empty() const { return selected.Count() == 0 && !focusedLength && !topLength; }
 };
 
-const char* NameAt(const ListingRows& rows, int position)
+std::string_view IdentityAt(const ListingRows& rows, int position, char* scratch)
 {
     return position >= 0 && static_cast<std::size_t>(position) < rows.Count()
-        ? rows.Name(rows.RowInOrder(static_cast<std::size_t>(position)))
-        : "";
+        ? RowIdentity(rows, rows.RowInOrder(static_cast<std::size_t>(position)), scratch, RowIdentitySize)
+        : std::string_view();
+}
+
+std::size_t Keep(std::string_view identity, char* out)
+{
+    std::memcpy(out, identity.data(), identity.size());   // at most RowIdentitySize
+    return identity.size();
 }
 
 void Remember(HWND list, const ListingRows& rows, KeptView& kept)
 {
+    char scratch[RowIdentitySize];
     for (int row = NextListRow(list, -1, LVNI_SELECTED); row >= 0; row = NextListRow(list, row, LVNI_SELECTED))
-        kept.selected.InsertIfAbsent(NameAt(rows, row));
-    CopyBounded(kept.focused, sizeof kept.focused, NameAt(rows, NextListRow(list, -1, LVNI_FOCUSED)));
+        kept.selected.InsertIfAbsent(IdentityAt(rows, row, scratch));
+    kept.focusedLength = Keep(IdentityAt(rows, NextListRow(list, -1, LVNI_FOCUSED), scratch), kept.focused);
     kept.topIndex = TopRow(list);
     if (kept.topIndex > 0)
-        CopyBounded(kept.top, sizeof kept.top, NameAt(rows, kept.topIndex));
+        kept.topLength = Keep(IdentityAt(rows, kept.topIndex, scratch), kept.top);
 }
 
 void Restore(HWND list, const ListingRows& rows, const KeptView& kept)
@@ -52,15 +62,18 @@ void Restore(HWND list, const ListingRows& rows, const KeptView& kept)
     int count = static_cast<int>(rows.Count());
     int focused = -1;
     int top = -1;
+    const std::string_view focusedIdentity(kept.focused, kept.focusedLength);
+    const std::string_view topIdentity(kept.top, kept.topLength);
+    char scratch[RowIdentitySize];
     {
         PaintingSuspended painting(list);
         for (int row = 0; row < count; ++row) {
-            const char* name = NameAt(rows, row);
-            if (kept.selected.Count() && kept.selected.Contains(name))
+            std::string_view identity = IdentityAt(rows, row, scratch);
+            if (kept.selected.Count() && kept.selected.Contains(identity))
                 SelectRow(list, row);
-            if (focused < 0 && kept.focused[0] && std::strcmp(name, kept.focused) == 0)
+            if (focused < 0 && kept.focusedLength && identity == focusedIdentity)
                 focused = row;
-            if (top < 0 && kept.top[0] && std::strcmp(name, kept.top) == 0)
+            if (top < 0 && kept.topLength && identity == topIdentity)
                 top = row;
         }
         if (focused >= 0)

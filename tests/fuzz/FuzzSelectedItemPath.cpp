@@ -39,7 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // With room for everything, the path follows the row's state.
     const std::string full = Compose(folder, state, name, folder.size() + name.size() + 4);
-    if (state == ItemStateFile || state == (ItemStateFile | ItemStateSelected)) {
+    const bool fileOrFolder = state == ItemStateFile || state == (ItemStateFile | ItemStateSelected) ||
+        state == ItemStateFolder || state == (ItemStateFolder | ItemStateSelected);
+    if (fileOrFolder && name.empty()) {
+        Check(full.empty());   // an entry without a name that opens it
+    } else if (state == ItemStateFile || state == (ItemStateFile | ItemStateSelected)) {
         Check(full == folder + name);
     } else if (state == ItemStateFolder || state == (ItemStateFolder | ItemStateSelected)) {
         char part[PathBufferSize];

@@ -4,13 +4,8 @@
 // GetDiskFreeSpaceA at a stand-in that fails with ERROR_NOT_READY for the chosen drive letters.
 // The plugin itself carries no test hook; a module loaded again has its own imports back.
 // Also reads and sets the process error mode. UI thread only.
-#include <windows.h>
+#include "SeamsWin32.h"
 #include <cstring>
-
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-}
 
 namespace {
 
@@ -29,7 +24,8 @@ BOOL WINAPI StandInGetDiskFreeSpaceA(LPCSTR root, LPDWORD sectors, LPDWORD bytes
     return GetDiskFreeSpaceA(root, sectors, bytes, freeClusters, clusters);
 }
 
-// Replaces every import of function by replacement in module; returns how many were replaced.
+}   // namespace
+
 int PatchImport(HMODULE module, const char* function, void* replacement)
 {
     auto* base = reinterpret_cast<BYTE*>(module);
@@ -61,6 +57,8 @@ int PatchImport(HMODULE module, const char* function, void* replacement)
     }
     return patched;
 }
+
+namespace {
 
 // testseams.NotReadyDrives(pluginPath, letters) -> number of imports redirected
 int NotReadyDrives(lua_State* L)
@@ -96,8 +94,9 @@ int SetMode(lua_State* L)
 
 extern "C" __declspec(dllexport) int luaopen_testseams(lua_State* L)
 {
-    static const luaL_Reg functions[] = {
-        {"NotReadyDrives", NotReadyDrives}, {"ErrorMode", GetMode}, {"SetErrorMode", SetMode}, {nullptr, nullptr}};
+    static const luaL_Reg functions[] = {{"NotReadyDrives", NotReadyDrives}, {"ErrorMode", GetMode},
+                                         {"SetErrorMode", SetMode},          {"ShortNames", ShortNames},
+                                         {"ShellResources", ShellResources}, {nullptr, nullptr}};
     lua_newtable(L);
     luaL_register(L, nullptr, functions);
     return 1;

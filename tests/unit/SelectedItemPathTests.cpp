@@ -30,6 +30,8 @@ TEST(SelectedItemPath, ComposesThePathOfEachKindOfRow)
         {"", 6, "C:\\users\\me\\Documents\\", "C:\\users\\me\\Documents\\"},
         {"C:\\Docs\\", 0, "x", "C:\\Docs\\"},   // any other state: the folder
         {"C:\\Docs\\", 3, "x", "C:\\Docs\\"},
+        {"C:\\Docs\\", 5, "", ""},   // an entry with no name that opens it: no path, not the folder's
+        {"C:\\Docs\\", 6, "", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Compose(c.folder, c.state, c.name), c.path) << c.folder << " + " << c.name;
