@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "filelist/ListingRows.h"
+#include "filelist/rows/ListingRows.h"
 #include "filelist/PathFolderPart.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "winlib/BoundedText.h"

@@ -1,15 +1,15 @@
 // Opening rows, the control's event reports, custom grid lines and volume changes of the file
 // list. UI thread only; every list is reached through its slot.
-#include "filelist/NavigationWin32.h"
+#include "filelist/navigation/NavigationWin32.h"
 
 #include <dbt.h>
 #include <cstring>
 
-#include "filelist/DriveRequesterWin32.h"
+#include "filelist/navigation/DriveRequesterWin32.h"
 #include "filelist/FileListModuleWin32.h"
-#include "filelist/FillListWin32.h"
+#include "filelist/rows/FillListWin32.h"
 #include "filelist/FileListWin32.h"
-#include "filelist/NavigationRules.h"
+#include "filelist/navigation/NavigationRules.h"
 #include "winlib/BoundedText.h"
 #include "winlib/HandlesWin32.h"
 #include "winlib/WindowLibraryWin32.h"
