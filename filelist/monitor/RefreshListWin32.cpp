@@ -8,13 +8,12 @@
 #include <commctrl.h>
 
 #include "filelist/FileListModuleWin32.h"
-#include "filelist/rows/FillListWin32.h"
-#include "filelist/rows/ListViewStateWin32.h"
 #include "filelist/FileListWin32.h"
 #include "filelist/monitor/MonitorProtocol.h"
 #include "filelist/monitor/MonitorWin32.h"
+#include "filelist/rows/FillListWin32.h"
+#include "filelist/rows/ListViewStateWin32.h"
 #include "filelist/rows/NameSet.h"
-#include "filelist/navigation/NavigationWin32.h"
 #include "winlib/BoundedText.h"
 
 namespace {

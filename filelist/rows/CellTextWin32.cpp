@@ -4,8 +4,8 @@
 #include "filelist/rows/CellTextWin32.h"
 #include <commctrl.h>
 #include <cstring>
-#include "filelist/rows/ColumnText.h"
 #include "filelist/FileListModuleWin32.h"
+#include "filelist/rows/ColumnText.h"
 
 static_assert(
     attributeLetters[0].mask == FILE_ATTRIBUTE_READONLY && attributeLetters[1].mask == FILE_ATTRIBUTE_HIDDEN &&

@@ -2,9 +2,9 @@
 // made on demand for the cells being painted or read.
 #include "filelist/rows/OwnerDataWin32.h"
 #include <cstring>
-#include "filelist/rows/CellTextWin32.h"
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/navigation/TypeAhead.h"
+#include "filelist/rows/CellTextWin32.h"
 #include "filelist/rows/WideTextWin32.h"
 
 namespace {
