@@ -38,7 +38,7 @@ trap release_root EXIT
 
 if ! command -v debootstrap >/dev/null; then
   echo "check-release: installing debootstrap"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq debootstrap >/dev/null
 fi
 
 release_root
