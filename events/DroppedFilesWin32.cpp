@@ -1,7 +1,7 @@
 // Collecting the names of a drop. Runs on the thread that owns the container windows.
 #include "events/DroppedFilesWin32.h"
 #include "events/DroppedFiles.h"
-#include "filelist/ShortNamesWin32.h"
+#include "filelist/rows/ShortNamesWin32.h"
 #include "winlib/ModuleWin32.h"
 
 namespace {

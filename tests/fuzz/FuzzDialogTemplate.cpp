@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "filelist/DialogTemplateShape.h"
+#include "filelist/navigation/DialogTemplateShape.h"
 #include "tests/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "filelist/ShortNames.h"
+#include "filelist/rows/ShortNames.h"
 #include "tests/fuzz/FuzzInput.h"
 
 namespace {

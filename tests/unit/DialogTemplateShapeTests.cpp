@@ -1,4 +1,4 @@
-#include "filelist/DialogTemplateShape.h"
+#include "filelist/navigation/DialogTemplateShape.h"
 
 #include <gtest/gtest.h>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "filelist/ShortNames.h"
+#include "filelist/rows/ShortNames.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,5 +1,5 @@
 // Long paths and checked short forms.
-#include "filelist/ShortNames.h"
+#include "filelist/rows/ShortNames.h"
 #include <cstdlib>
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The platform side of the short-name checks. Any thread.
-#include "filelist/ShortNamesWin32.h"
+#include "filelist/rows/ShortNamesWin32.h"
 #include <windows.h>
 #include "winlib/HandlesWin32.h"
 

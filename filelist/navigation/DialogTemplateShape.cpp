@@ -1,5 +1,5 @@
 // Walking a dialog template's header and items.
-#include "filelist/DialogTemplateShape.h"
+#include "filelist/navigation/DialogTemplateShape.h"
 
 namespace {
 
