@@ -83,13 +83,30 @@ void NameOfEntry(const FolderListing& listing, const WIN32_FIND_DATAW& entry, st
     out->length = 0;
 }
 
-// The icon and type name of a file that has no ANSI name, from the shell's wide call (a path of
+// The icon and type name of a file that has no ANSI name: from the extension cache when its
+// extension is spelt in the code page, else from the shell's wide call on the file (a path of
 // MAX_PATH or more gets neither).
 const char* TypeOfUnnamedFile(const FolderListing& listing, const wchar_t* name, int* icon, char* typeName,
                               std::size_t typeNameSize)
 {
     *icon = 0;
     typeName[0] = 0;
+    const wchar_t* dot = nullptr;
+    for (const wchar_t* c = name; *c; ++c)
+        if (*c == L'.')
+            dot = c;
+    char extension[16];
+    std::size_t extensionLength = 0;
+    char key[ExtensionKeySize];
+    ExtensionCache* cache = &listModule.extensionCache;
+    bool cached =
+        dot && NarrowExactly(dot, extension, sizeof extension, &extensionLength) && MakeExtensionKey(extension, key);
+    const char* found = nullptr;
+    std::int32_t cachedIcon = 0;
+    if (cached && FindExtension(cache, key, &cachedIcon, &found)) {
+        *icon = cachedIcon;
+        return found;
+    }
     wchar_t path[MAX_PATH];
     int folderUnits = lstrlenW(reinterpret_cast<const wchar_t*>(listing.wideFolder));
     if (folderUnits + lstrlenW(name) >= MAX_PATH)
@@ -97,12 +114,14 @@ const char* TypeOfUnnamedFile(const FolderListing& listing, const wchar_t* name,
     lstrcpyW(path, reinterpret_cast<const wchar_t*>(listing.wideFolder));
     lstrcatW(path, name);
     SHFILEINFOW info = {};
-    if (SHGetFileInfoW(path, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON)) {
-        *icon = info.iIcon;
-        std::size_t length = 0;
-        if (!NarrowExactly(info.szTypeName, typeName, typeNameSize, &length))
-            typeName[0] = 0;
-    }
+    if (!SHGetFileInfoW(path, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON))
+        return typeName;
+    *icon = info.iIcon;
+    std::size_t length = 0;
+    if (!NarrowExactly(info.szTypeName, typeName, typeNameSize, &length))
+        typeName[0] = 0;
+    if (cached && AddExtension(cache, key, info.iIcon, typeName) && FindExtension(cache, key, &cachedIcon, &found))
+        return found;
     return typeName;
 }
 
