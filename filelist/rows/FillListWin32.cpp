@@ -50,6 +50,7 @@ struct FolderListing {
     bool files;      // list the files met by this enumeration
     NameSet* seen;   // files already listed by an earlier sub-pattern, or nullptr
     char16_t wideFolder[PathBufferSize];
+    ShortNamePlatform shortNames;   // with the folder's name index
 };
 
 // An entry's name as the plugin hands it out, opens and watches it: its own name when the ANSI
@@ -74,8 +75,7 @@ void NameOfEntry(const FolderListing& listing, const WIN32_FIND_DATAW& entry, st
     wchar_t alternate[MAX_PATH];
     auto* alternate16 = reinterpret_cast<char16_t*>(alternate);
     if (room &&
-        ShortNameInFolder(FileSystemShortNames(), listing.wideFolder,
-                          reinterpret_cast<const char16_t*>(entry.cFileName),
+        ShortNameInFolder(listing.shortNames, listing.wideFolder, reinterpret_cast<const char16_t*>(entry.cFileName),
                           reinterpret_cast<const char16_t*>(entry.cAlternateFileName), alternate16, MAX_PATH) &&
         NarrowExactly(alternate, out->name, sizeof out->name, &out->length) && out->length <= room)
         return;
@@ -225,7 +225,8 @@ void ListFolder(ListingRows& rows, const ControlRecord& record)
     bool wantFiles = !(record.flags & NoFiles);
     std::string_view patterns[MaxSubPatterns];
     int patternCount = wantFiles ? SplitPatternList(record.pattern, patterns, MaxSubPatterns) : 0;
-    FolderListing listing = {folder, std::strlen(folder), wantFolders, false, nullptr, {}};
+    FolderNameIndex names;   // read only when an entry needs its short name
+    FolderListing listing = {folder, std::strlen(folder), wantFolders, false, nullptr, {}, names.Platform()};
     WidenAnsi(folder, listing.wideFolder, PathBufferSize);
 
     LockGuard lock = listModule.listingLock.Lock();

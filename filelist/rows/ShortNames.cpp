@@ -211,6 +211,10 @@ bool ShortNameInFolder(const ShortNamePlatform& platform, std::u16string_view fo
         return false;   // no short form of its own
     std::memcpy(out, candidate.data(), candidate.size() * sizeof(char16_t));
     out[candidate.size()] = 0;
+    if (!reported.empty() && platform.namesOneEntry &&
+        ComposeJoined(folder, u"", candidatePath, EntryPathSize, scratch, EntryPathSize) &&
+        platform.namesOneEntry(platform.context, candidatePath, std::u16string_view(out, candidate.size())))
+        return true;
     if (ComposeJoined(folder, std::u16string_view(out, candidate.size()), candidatePath, EntryPathSize, scratch,
                       EntryPathSize) &&
         platform.sameEntry(platform.context, longPath, candidatePath))

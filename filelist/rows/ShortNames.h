@@ -29,11 +29,16 @@ struct ShortNamePlatform {
     // Whether both long paths open one and the same entry (false when either opens nothing).
     bool (*sameEntry)(void* context, const char16_t* longPathA, const char16_t* longPathB);
     void* context;
+    // Optional: whether name is the name (long or short, in any letter case) of exactly one
+    // entry of the folder at folderLongPath. The short name an entry reports is then its own,
+    // and opens it, without opening both.
+    bool (*namesOneEntry)(void* context, const char16_t* folderLongPath, std::u16string_view name);
 };
 
 // The short name of entry `name` in `folder` that opens that entry: `reported` (the name the
 // enumeration gave as its alternate, may be empty) or else the platform's; false when there is
-// none or it leads to another entry (or nowhere). out gets the name alone, at most outCount - 1
+// none or it leads to another entry (or nowhere). A reported name that names no other entry of
+// the folder is taken without opening. out gets the name alone, at most outCount - 1
 // characters and a NUL.
 bool ShortNameInFolder(const ShortNamePlatform& platform, std::u16string_view folder, std::u16string_view name,
                        std::u16string_view reported, char16_t* out, std::size_t outCount);

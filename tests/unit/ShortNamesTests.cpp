@@ -85,7 +85,16 @@ struct FakeVolume {
         auto first = volume->entries.find(a), second = volume->entries.find(b);
         return first != volume->entries.end() && second != volume->entries.end() && first->second == second->second;
     }
-    ShortNamePlatform Platform() { return {ShortPath, SameEntry, this}; }
+    static bool NamesOne(void* context, const char16_t* folderLongPath, std::u16string_view name)
+    {
+        auto* volume = static_cast<FakeVolume*>(context);
+        volume->folderAsked = folderLongPath;
+        auto found = volume->namesInFolder.find(std::u16string(name));
+        return found != volume->namesInFolder.end() && found->second == 1;
+    }
+    std::map<std::u16string, int> namesInFolder;   // name -> entries answering to it
+    std::u16string folderAsked;
+    ShortNamePlatform Platform() { return {ShortPath, SameEntry, this, nullptr}; }
 };
 
 std::u16string ShortName(FakeVolume& volume, std::u16string_view folder, std::u16string_view name,
@@ -122,6 +131,22 @@ TEST(ShortNameInFolder, AsksThePlatformWithTheLongFormOfAShareOrANormalisedFolde
     EXPECT_EQ(ShortName(volume, u"\\\\srv\\h\\", u"Ящик.txt"), u"____~2.TXT");
     EXPECT_EQ(ShortName(volume, u"//srv/h/sub/../", u"Ящик.txt"), u"____~2.TXT");
     EXPECT_EQ(volume.lastAsked, u"\\\\?\\UNC\\srv\\h\\Ящик.txt");
+}
+
+TEST(ShortNameInFolder, TakesAReportedNameThatNamesOneEntryWithoutOpeningAndOpensTheOthers)
+{
+    FakeVolume volume;   // nothing in it opens: only the folder's index vouches for a name
+    volume.namesInFolder = {{u"____~1.TXT", 1}, {u"____~2.TXT", 2}};
+    ShortNamePlatform platform = volume.Platform();
+    platform.namesOneEntry = FakeVolume::NamesOne;
+    char16_t out[64];
+    ASSERT_TRUE(ShortNameInFolder(platform, u"C:\\d\\", u"Привет.txt", u"____~1.TXT", out, 64));
+    EXPECT_EQ(std::u16string(out), u"____~1.TXT");
+    EXPECT_EQ(volume.folderAsked, u"\\\\?\\C:\\d\\");
+    EXPECT_FALSE(ShortNameInFolder(platform, u"C:\\d\\", u"Поле.txt", u"____~2.TXT", out, 64))
+        << "a name of two entries must open the same entry";
+    volume.entries = {{u"\\\\?\\C:\\d\\Поле.txt", 2}, {u"\\\\?\\C:\\d\\____~2.TXT", 2}};
+    EXPECT_TRUE(ShortNameInFolder(platform, u"C:\\d\\", u"Поле.txt", u"____~2.TXT", out, 64)) << "and does";
 }
 
 TEST(ShortPathThatLeadsBack, GivesThePlainShortPathOnlyWhenItOpensTheSameEntry)
