@@ -80,15 +80,17 @@ struct VolumeNotice {
 void ApplyVolumeChange(ControlSlot* slot, void* context)
 {
     const auto* notice = static_cast<const VolumeNotice*>(context);
-    ControlRecord* record = slot->operations && slot->operations->kind == FileListKind ? RecordOf(slot) : nullptr;
+    ControlRecord* record = FileListRecordOf(slot);
     if (!record)
         return;
+    const std::int32_t number = slot->number;
     VolumeView view = {record->folder[0] == 0, record->folder[0], record->requesterWindow != 0, record->requestedDrive,
                        (record->flags & NoDirectoryChange) != 0};
     VolumeEffect effect = EffectOfVolumeChange(notice->change, notice->unitMask, view);
-    if (effect.closeRequester)
+    if (effect.closeRequester)   // closing moves the activation: script code may run
         SendMessageA(reinterpret_cast<HWND>(record->requesterWindow), WM_CLOSE, 0, 0);
-    if (effect.showDriveList)
+    slot = FileListSlot(number);
+    if (slot && effect.showDriveList)
         FillList(slot, "");
 }
 
@@ -116,7 +118,11 @@ void OpenSelectedItem(ControlSlot* slot)
             ReportControlEvent(list, EventNotOpened);   // files are not opened
             return;
         }
-        OpenRow(slot, kind, name);
+        const std::int32_t number = slot->number;
+        OpenRow(slot, kind, name);   // the fill or the requester may run script code
+        if (!(slot = FileListSlot(number)))
+            return;
+        list = ListWindowOf(slot);
     }
     ReportControlEvent(list, noChange ? EventNotOpened : EventOpened);
 }
