@@ -16,8 +16,8 @@
 #include "events/ProcedureTable.h"
 #include "filelist/FileListTypes.h"
 #include "filelist/ListChangesWin32.h"
-#include "filelist/RowPath.h"
-#include "filelist/RowPathWin32.h"
+#include "filelist/rows/RowPath.h"
+#include "filelist/rows/RowPathWin32.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/SubclassWin32.h"
 #include <commctrl.h>

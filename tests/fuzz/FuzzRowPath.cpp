@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "filelist/RowPath.h"
+#include "filelist/rows/RowPath.h"
 #include "tests/fuzz/FuzzInput.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
-#include "filelist/RowPath.h"
+#include "filelist/rows/RowPath.h"
 
 namespace {
 constexpr char Documents[] = "C:\\users\\me\\Documents\\";

@@ -1,7 +1,7 @@
 // Composing a row's event path from its kind, name and folder.
-#include "filelist/RowPath.h"
+#include "filelist/rows/RowPath.h"
 #include <string_view>
-#include "filelist/NavigationRules.h"
+#include "filelist/navigation/NavigationRules.h"
 #include "winlib/BoundedText.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The event path of the first selected row, read from the row the record keeps. UI thread only.
-#include "filelist/RowPathWin32.h"
+#include "filelist/rows/RowPathWin32.h"
 #include "filelist/FileListModuleWin32.h"
-#include "filelist/ListViewStateWin32.h"
-#include "filelist/RowPath.h"
+#include "filelist/rows/ListViewStateWin32.h"
+#include "filelist/rows/RowPath.h"
 
 void SelectedRowPath(std::int32_t number, char* out, std::size_t outSize)
 {
