@@ -40,12 +40,12 @@ void ComposeSelectedItemPath(const char* folder, std::int32_t state, const char*
     out[0] = '\0';
     Writer writer{out, outSize, 0};
     const char* folderText = folder ? folder : "";
-    if (state == ItemStateFile || state == (ItemStateFile | ItemStateSelected)) {
+    if (IsFileState(state)) {
         writer.Append(folderText);
         writer.Append(name ? name : "");
         return;
     }
-    if (state != ItemStateFolder && state != (ItemStateFolder | ItemStateSelected)) {
+    if (!IsFolderState(state)) {
         writer.Append(folderText);
         return;
     }

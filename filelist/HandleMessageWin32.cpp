@@ -33,7 +33,7 @@ void OnColumnClick(ControlSlot* slot, int column)
 }
 
 // The script's translation has seen every notification first; none is hidden from it, so
-// everything but custom drawing is answered NotHandled.
+// everything but custom drawing and the owner-data search is answered NotHandled.
 std::intptr_t OnNotify(ControlSlot* slot, const NMHDR* header)
 {
     HWND list = ListWindowOf(slot);
