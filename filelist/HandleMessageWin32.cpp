@@ -54,6 +54,9 @@ std::intptr_t OnNotify(ControlSlot* slot, const NMHDR* header)
     case LVN_BEGINDRAG:
         ReportControlEvent(list, EventBeginDrag);
         return NotHandled;
+    // The selection notices of an owner-data list view (Wine's comctl32: select-all is one
+    // LVN_ITEMCHANGED for item -1, a shift-click range one LVN_ODSTATECHANGED; checked by
+    // tests/scripts/filelist_rows.lua).
     case LVN_ITEMCHANGED:      // one row, or every row (item -1)
     case LVN_ODSTATECHANGED:   // a range of rows at once
         if (!RecordOf(slot)->quietItemChanges)

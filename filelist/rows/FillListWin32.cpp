@@ -290,8 +290,9 @@ void FillList(ControlSlot* slot, const char* text)
                 OrderListingRows(rows, *record, listModule.extensionCache.typeNamePool, WidenAnsi);
             rows.ShrinkToFit();
         }
-        // The list view drops its selection and focus without notices, then asks for the new
-        // rows' texts as it paints them. Without memory for the order the list is empty.
+        // The list view drops its selection and focus without notices (Wine's comctl32; checked
+        // by tests/scripts/filelist_listview_facts.lua), then asks for the new rows' texts as it
+        // paints them. Without memory for the order the list is empty.
         SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
         record->rows->Swap(rows);   // the earlier rows go with `rows`
         SendMessageA(list, LVM_SETITEMCOUNT, record->rows->Count(), 0);

@@ -22,7 +22,9 @@ std::uint8_t ColumnKindAt(const ControlRecord* record, int column)
     return column >= 0 && column < record->columnCount ? record->columnKinds[column] : std::uint8_t{ColumnCustom};
 }
 
-// Image and data value; the row, or nullptr for a position where no row is shown.
+// Image and data value; the row, or nullptr for a position where no row is shown. The list view
+// keeps no data values of its own: LVM_GETITEM with LVIF_PARAM asks here (Wine's comctl32;
+// checked by tests/scripts/filelist_listview_facts.lua).
 const ListingRow* AnswerRow(ControlRecord* record, const DisplayRequest& request)
 {
     const ListingRow* row = record->rows->AtPosition(request.row);
