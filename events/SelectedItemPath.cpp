@@ -3,6 +3,7 @@
 #include "events/SelectedItemPath.h"
 #include "filelist/PathFolderPart.h"
 #include "filelist/FileListTypes.h"
+#include "winlib/BoundedText.h"
 #include <cstring>
 #include <string_view>
 
@@ -12,14 +13,7 @@ struct Writer {
     std::size_t size;
     std::size_t length;
 
-    void Append(std::string_view text)
-    {
-        std::size_t room = size - 1 - length;
-        std::size_t count = text.size() < room ? text.size() : room;
-        std::memcpy(out + length, text.data(), count);
-        length += count;
-        out[length] = '\0';
-    }
+    void Append(std::string_view text) { length += CopyBounded(out + length, size - length, text); }
 };
 
 std::string_view Trimmed(const char* text)
