@@ -36,9 +36,8 @@ struct KeptView {
 
 std::string_view IdentityAt(const ListingRows& rows, int position, char* scratch)
 {
-    return position >= 0 && static_cast<std::size_t>(position) < rows.Count()
-        ? RowIdentity(rows, rows.RowInOrder(static_cast<std::size_t>(position)), scratch, RowIdentitySize)
-        : std::string_view();
+    const ListingRow* row = rows.AtPosition(position);
+    return row ? RowIdentity(rows, *row, scratch, RowIdentitySize) : std::string_view();
 }
 
 std::size_t Keep(std::string_view identity, char* out)

@@ -76,14 +76,14 @@ void OpenSelectedItem(ControlSlot* slot)
     HWND list = ListWindowOf(slot);
     bool noChange = (record->flags & NoDirectoryChange) != 0;
     int row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    if (row >= 0 && static_cast<std::size_t>(row) < record->rows->Count() && !noChange) {
+    const ListingRow* shown = record->rows->AtPosition(row);
+    if (shown && !noChange) {
         // A copy: opening the row refills the list, which frees the rows.
-        const ListingRow& shown = record->rows->RowInOrder(static_cast<std::size_t>(row));
         char name[PathBufferSize];
-        CopyBounded(name, sizeof name, record->rows->Name(shown));
-        std::int32_t kind = shown.kind;
+        CopyBounded(name, sizeof name, record->rows->Name(*shown));
+        std::int32_t kind = shown->kind;
         // Files are not opened, nor entries without a name that opens them.
-        if (OpenActionOfKind(kind) == OpenAction::File || (IsListedEntry(shown) && !name[0])) {
+        if (OpenActionOfKind(kind) == OpenAction::File || (IsListedEntry(*shown) && !name[0])) {
             ReportControlEvent(list, EventNotOpened);
             return;
         }
