@@ -2,6 +2,7 @@
 #include "filelist/rows/ShortNames.h"
 #include <cstdlib>
 #include <cstring>
+#include "winlib/BoundedText.h"
 
 namespace {
 
@@ -208,9 +209,8 @@ bool ShortNameInFolder(const ShortNamePlatform& platform, std::u16string_view fo
         candidate = LastSegment(candidatePath);
     }
     if (!IsOwnName(candidate, name) || candidate.size() >= outCount)
-        return false;   // no short form of its own
-    std::memcpy(out, candidate.data(), candidate.size() * sizeof(char16_t));
-    out[candidate.size()] = 0;
+        return false;                        // no short form of its own
+    CopyBounded(out, outCount, candidate);   // fits: checked above
     if (!reported.empty() && platform.namesOneEntry &&
         ComposeJoined(folder, u"", candidatePath, EntryPathSize, scratch, EntryPathSize) &&
         platform.namesOneEntry(platform.context, candidatePath, std::u16string_view(out, candidate.size())))
