@@ -6,6 +6,7 @@
 
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/NavigationRules.h"
+#include "winlib/ActivationContextWin32.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/WindowLibraryWin32.h"
 
@@ -138,6 +139,7 @@ void OpenDriveRequester(ControlSlot* slot, std::int32_t drive)
     LPARAM parameter = reinterpret_cast<LPARAM>(record);
     HWND owner = listModule.topLevelWindow;
     HWND dialog = nullptr;
+    CommonControlsScope version6;   // the dialog's controls as the list's
     if (listModule.shellModule &&
         FindResourceA(listModule.shellModule, MAKEINTRESOURCEA(ShellRequesterTemplate), RT_DIALOG))
         dialog = CreateDialogParamA(listModule.shellModule, MAKEINTRESOURCEA(ShellRequesterTemplate), owner,

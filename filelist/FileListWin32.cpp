@@ -22,6 +22,7 @@
 #include "filelist/ShellFoldersWin32.h"
 #include "filelist/SortListWin32.h"
 #include "filelist/TextSplit.h"
+#include "winlib/ActivationContextWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/SubclassWin32.h"
@@ -91,6 +92,7 @@ std::uint32_t DetectCommonControls()
 {
     if (listModule.commonControlsVersion != 0)
         return listModule.commonControlsVersion;
+    CommonControlsScope version6;   // the library the module's controls come from
     if (HMODULE library = LoadLibraryA("COMCTL32.DLL")) {
         auto getVersion =
             reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(GetProcAddress(library, "DllGetVersion")));
@@ -220,8 +222,12 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
     if (flags & NoSort)
         style |= LVS_NOSORTHEADER;
     DWORD exStyle = (flags & BorderLess) ? 0 : WS_EX_CLIENTEDGE;
-    OwnedWindow window(CreateWindowExA(exStyle, WC_LISTVIEWA, "", style, x, y, width, height, CurrentCreationParent(),
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), ModuleInstance(), nullptr));
+    OwnedWindow window;
+    {
+        CommonControlsScope version6;
+        window.Reset(CreateWindowExA(exStyle, WC_LISTVIEWA, "", style, x, y, width, height, CurrentCreationParent(),
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), ModuleInstance(), nullptr));
+    }
     void* block = ModuleAlloc(sizeof(FileListControl));
     ControlSlot* slot = window.Get() && block ? AcquireControlSlot(number) : nullptr;
     if (!slot || slot->window) {   // no window, no memory, or the fixed number is taken
@@ -309,6 +315,7 @@ void FileListShutdown()
 {
     StopMonitor();
     ReleaseListing();
+    listModule.listModuleReady = false;   // a later start of the module initialises the kind again
     if (listModule.topLevelWindow && IsWindow(listModule.topLevelWindow))
         RemoveProcedure(listModule.topLevelWindow, TopLevelProc, listModule.topLevelPreviousProc,
                         TopLevelPreviousProcProperty);
