@@ -223,12 +223,10 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
     if (flags & NoSort)
         style |= LVS_NOSORTHEADER;
     DWORD exStyle = (flags & BorderLess) ? 0 : WS_EX_CLIENTEDGE;
-    OwnedWindow window;
-    {
-        CommonControlsScope version6;
-        window.Reset(CreateWindowExA(exStyle, WC_LISTVIEWA, "", style, x, y, width, height, CurrentCreationParent(),
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), ModuleInstance(), nullptr));
-    }
+    // The list and the windows it makes (Wine's list view makes its header at the first column).
+    CommonControlsScope version6;
+    OwnedWindow window(CreateWindowExA(exStyle, WC_LISTVIEWA, "", style, x, y, width, height, CurrentCreationParent(),
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), ModuleInstance(), nullptr));
     void* block = ModuleAlloc(sizeof(FileListControl));
     ControlSlot* slot = window.Get() && block ? AcquireControlSlot(number) : nullptr;
     if (!slot || slot->window) {   // no window, no memory, or the fixed number is taken
