@@ -220,8 +220,10 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
 
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
+    // With its manifest hostsim is a host that uses common controls version 6 itself; without it,
+    // one that leaves the common controls to the plugin until its own list view needs them.
+    if (FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)))
+        InitHostCommonControls();
     InstallMessageBoxHook();
     if (!CreatePageWindow(GetModuleHandleA(nullptr))) {
         std::fprintf(stderr, "hostsim: cannot create the page window (error %d)\n", static_cast<int>(GetLastError()));
