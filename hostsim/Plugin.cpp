@@ -153,14 +153,22 @@ int HostFreePlugin(lua_State* L)
 int HostLoadPlugin(lua_State* L)
 {
     std::string path = luaL_optstring(L, 1, pluginPath.c_str());
+    bool bare = lua_toboolean(L, 2) != 0;
     std::string failure;
     FreePluginModule();
-    if (!LoadPluginModule(path, failure)) {
+    if (!LoadPluginModule(path, failure, !bare)) {
         std::fprintf(stderr, "hostsim: %s\n", failure.c_str());
         lua_pushboolean(L, 0);
         return 1;
     }
-    lua_pushboolean(L, RegisterPluginActions(scriptState ? scriptState : L));
+    lua_pushboolean(L, bare || RegisterPluginActions(scriptState ? scriptState : L));
+    return 1;
+}
+
+// Host.HeapCount() -> the process's heaps (GetProcessHeaps): the module makes one at start-up.
+int HostHeapCount(lua_State* L)
+{
+    lua_pushnumber(L, GetProcessHeaps(0, nullptr));
     return 1;
 }
 
@@ -247,7 +255,7 @@ int HostHandles(lua_State* L)
 
 }   // namespace
 
-bool LoadPluginModule(const std::string& path, std::string& failure)
+bool LoadPluginModule(const std::string& path, std::string& failure, bool readTexts)
 {
     UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     pluginModule = LoadLibraryA(path.c_str());
@@ -258,7 +266,8 @@ bool LoadPluginModule(const std::string& path, std::string& failure)
         return false;
     }
     pluginPath = path;   // the last module that loaded
-    ReadPluginTexts();
+    if (readTexts)
+        ReadPluginTexts();
     return true;
 }
 
@@ -308,6 +317,7 @@ void RegisterPluginFunctions(lua_State* L)
                                          {"LoadPlugin", HostLoadPlugin},
                                          {"Exports", HostExports},
                                          {"Handles", HostHandles},
+                                         {"HeapCount", HostHeapCount},
                                          {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

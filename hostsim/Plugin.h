@@ -4,7 +4,8 @@
 #include <string>
 
 // Loads the module and reads its information texts; false with a message on failure.
-bool LoadPluginModule(const std::string& path, std::string& failure);
+// readTexts: read the information texts at once, as hostsim does at start.
+bool LoadPluginModule(const std::string& path, std::string& failure, bool readTexts = true);
 void FreePluginModule();
 bool PluginLoaded();
 
