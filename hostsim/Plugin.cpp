@@ -61,7 +61,8 @@ void ReadPluginTexts()
 int CallRegisterActions(lua_State* L)
 {
     auto registerActions = reinterpret_cast<RegisterExport>(lua_touserdata(L, 1));
-    lua_pushnumber(L, registerActions(scriptState ? scriptState : L));
+    bool own = lua_toboolean(L, 2) != 0;
+    lua_pushnumber(L, registerActions(scriptState && !own ? scriptState : L));
     return 1;
 }
 
@@ -283,7 +284,7 @@ bool PluginLoaded()
     return pluginModule != nullptr;
 }
 
-bool RegisterPluginActions(lua_State* L)
+bool RegisterPluginActions(lua_State* L, bool own)
 {
     auto registerActions = ExportOf<RegisterExport>(pluginModule, "velPlg_Action_RegisterActions");
     if (!registerActions) {
@@ -292,7 +293,8 @@ bool RegisterPluginActions(lua_State* L)
     }
     lua_pushcfunction(L, CallRegisterActions);
     lua_pushlightuserdata(L, reinterpret_cast<void*>(registerActions));
-    if (lua_pcall(L, 1, 1, 0) != 0) {
+    lua_pushboolean(L, own);
+    if (lua_pcall(L, 2, 1, 0) != 0) {
         std::fprintf(stderr, "hostsim: velPlg_Action_RegisterActions raised: %s\n", lua_tostring(L, -1));
         lua_pop(L, 1);
         return false;

@@ -48,4 +48,32 @@ T.case("loading starts nothing; the first export call does", function()
   T.eq(Tovelgrid.GetPath("Late"), folder)
 end)
 
+-- Runs in a state of its own: a watched list in the list box "InState" that sees a new file.
+local watchedList = [[
+  local folder, file = ...
+  assert(Tovelgrid.Create("InState", folder), "Create")
+  local rows = Host.RowCount("InState")
+  Host.WriteFile(folder .. file, 1)
+  assert(Host.PumpUntil(function() return Host.RowCount("InState") == rows + 1 end, 3000), "refreshed")
+]]
+
+T.case("the last registered state's close takes threads and windows down; a new state starts again", function()
+  local folder = T.fixture({["a.txt"] = 1})
+  local box = Host.AddListBox("InState", 10, 10, 300, 200)
+  local own = Host.WindowProc(box)
+  T.truthy(Host.FreePlugin())
+  T.eq(Host.LoadPlugin(nil, true), true, "this state does not register")
+  local ok, err = Host.RunState(watchedList, folder, "b.txt")   -- the platform's one-time set-up too
+  T.eq(ok, true, err)
+  T.eq(#Host.Children(box), 0, "the state's close dismantled its instance")
+  T.eq(Host.WindowProc(box), own, "the list box has its own procedure")
+  Host.Handles()
+  local before = #Host.Handles()
+  ok, err = Host.RunState(watchedList, folder, "c.txt")
+  T.eq(ok, true, err)
+  Host.Handles()
+  T.eq(#Host.Handles(), before, "the monitor's thread and handles went with the state")
+  T.eq(Host.RegisterActions(), 1)
+end)
+
 T.finish()
