@@ -37,6 +37,8 @@ int CloseAnchor(lua_State* L) noexcept
         ForgetAnchoredState(*registered);
     if (anchoredCount == 0)
         StopModule(ModuleShutdown);
+    else
+        EndInstancesOfState(L);   // other states use the module: only this one's instances end
     return 0;
 }
 

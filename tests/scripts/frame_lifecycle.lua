@@ -76,4 +76,23 @@ T.case("the last registered state's close takes threads and windows down; a new 
   T.eq(Host.RegisterActions(), 1)
 end)
 
+T.case("a second state's close ends its own instances only", function()
+  local folder = T.fixture({["a.txt"] = 1})
+  local mine = Host.AddListBox("Mine", 10, 10, 300, 200)
+  T.eq(Tovelgrid.Create("Mine", folder), true)
+  local theirs = Host.AddListBox("Theirs", 10, 220, 300, 200)
+  local ok, err = Host.RunState([[
+    assert(Tovelgrid.Create("Theirs", ...), "Create")
+    function OnTheirs() end
+    Tovelgrid.SetCallback("Theirs", "OnTheirs")
+  ]], folder)
+  T.eq(ok, true, err)
+  T.eq(#Host.Children(theirs), 0, "the closed state's instance is gone, no event can reach that state")
+  T.eq(#Host.Children(mine), 1, "this state's instance stays")
+  T.eq(Tovelgrid.GetPath("Mine"), folder)
+  Host.Click("Mine", T.rowOf("Mine", "a.txt"))
+  Host.Destroy("Mine")
+  Host.Destroy("Theirs")
+end)
+
 T.finish()
