@@ -32,6 +32,10 @@ void ReleaseModuleActivationContext()
     moduleContext = INVALID_HANDLE_VALUE;
 }
 
+// Windows picks a common control's class by the context active at CreateWindowEx. Wine: comctl32
+// registers its classes when it loads and user32 does not version their names, so the first copy
+// loaded in the process serves every later window; there the manifest's binding of the module's
+// comctl32 import to version 6 is what counts (in a host that has not loaded version 5 before).
 CommonControlsScope::CommonControlsScope()
 {
     if (moduleContext != INVALID_HANDLE_VALUE)

@@ -42,6 +42,9 @@ bool AddSubclass(HWND window, SUBCLASSPROC procedure)
     return SetWindowSubclass(window, procedure, SubclassId, 0) != FALSE;
 }
 
+// Windows leaves the chain's own procedure in place under a procedure installed later. Wine: the
+// last removal puts the window's original procedure back over everything, so a procedure the host
+// installed after ours hears no more messages (nothing is left that points into the module).
 bool RemoveSubclass(HWND window, SUBCLASSPROC procedure)
 {
     return RemoveWindowSubclass(window, procedure, SubclassId) != FALSE;
