@@ -87,6 +87,21 @@ std::int32_t DefaultColumnWidth(HWND list, std::uint8_t kind)
     return wanted > MinimumWidth ? wanted : MinimumWidth;
 }
 
+// A new list's Name column also takes what the other columns leave of the client area, so no
+// empty band shows on the right. Measured after the first fill: its rows decide whether a
+// vertical scroll bar takes part of the client area.
+void WidenNameColumn(HWND list, std::int32_t columnCount, std::int32_t defaultWidth)
+{
+    RECT client;
+    if (!GetClientRect(list, &client))
+        return;
+    std::int32_t rest = client.right - client.left;
+    for (std::int32_t column = 1; column < columnCount; ++column)
+        rest -= static_cast<std::int32_t>(SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0));
+    if (rest > defaultWidth)
+        SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(rest, 0));
+}
+
 std::uint32_t DetectCommonControls()
 {
     if (listModule.commonControlsVersion != 0)
@@ -270,6 +285,7 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
     char folder[PathBufferSize] = "";
     char pattern[PathBufferSize] = "*.*";
     FillList(slot, ApplyListText(text, folder, pattern) ? text : "");
+    WidenNameColumn(list, record->columnCount, DefaultColumnWidth(list, ColumnName));
     return result;
 }
 
