@@ -90,13 +90,17 @@ std::int32_t DefaultColumnWidth(HWND list, std::uint8_t kind)
 
 // A new list's Name column also takes what the other columns leave of the client area, so no
 // empty band shows on the right. Measured after the first fill: its rows decide whether a
-// vertical scroll bar takes part of the client area.
+// vertical scroll bar takes part of the client area. The list view need not have shown that bar
+// yet, so more rows than fit count it in.
 void WidenNameColumn(HWND list, std::int32_t columnCount, std::int32_t defaultWidth)
 {
     RECT client;
     if (!GetClientRect(list, &client))
         return;
     std::int32_t rest = client.right - client.left;
+    bool scrollBarShown = (GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL) != 0;
+    if (!scrollBarShown && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) > SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0))
+        rest -= GetSystemMetrics(SM_CXVSCROLL);
     for (std::int32_t column = 1; column < columnCount; ++column)
         rest -= static_cast<std::int32_t>(SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0));
     if (rest > defaultWidth)
