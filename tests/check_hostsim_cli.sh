@@ -109,7 +109,7 @@ Host.AddListBox("Other", 10, 220, 300, 200)
 function OnList() end
 Picker = {OnEvent = function() end}'
 # The same calls written as meant, and calls that only look odd: no warning.
-correct='Tovelgrid.Create("ListBox1", folder, "*.txt;*.log", {AutoSort = true, MultiSelect = false})
+correct='Tovelgrid.Create("ListBox1", folder, "*.txt;*.log", {AutoSort = true, MultiSelect = false, ReportChanges = true})
 Tovelgrid.Create("ListBox1", folder .. "*.txt", "", nil)
 Tovelgrid.SetPattern("ListBox1", "*.txt;")
 Tovelgrid.SetPath("ListBox1", folder .. "a.txt")
