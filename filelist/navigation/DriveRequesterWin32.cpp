@@ -7,6 +7,7 @@
 
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/navigation/NavigationRules.h"
+#include "winlib/ActivationContextWin32.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/WindowLibraryWin32.h"
 
@@ -170,6 +171,7 @@ void OpenDriveRequester(ControlSlot* slot, std::int32_t drive)
     const std::int32_t number = slot->number;
     auto parameter = static_cast<LPARAM>(number);
     HWND owner = listModule.topLevelWindow;
+    CommonControlsScope version6;   // the dialog's controls as the list's
     // Making the dialog runs WM_INITDIALOG, which disables the list: script code may run.
     HWND dialog = CreateShellRequester(listModule.shellModule, owner, parameter);
     if (!dialog && FileListSlot(number))
