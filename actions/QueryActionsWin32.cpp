@@ -3,6 +3,7 @@
 #include "core/InstanceLookupWin32.h"
 #include "actions/NumberRounding.h"
 #include "filelist/PathFolderPart.h"
+#include "winlib/AnsiTextWin32.h"
 #include "core/ScriptFrame.h"
 #include "actions/ScriptFunctions.h"
 #include "filelist/FileListTypes.h"
@@ -196,7 +197,7 @@ extern "C" int Tovelgrid_SetPath(lua_State* L) noexcept
     auto* folder = static_cast<char*>(ModuleAlloc(size));
     if (!folder)
         return 0;   // nothing changes
-    PathFolderPart(path, folder, size);
+    PathFolderPart(path, folder, size, IsSystemLeadByte);
     SetControlText(list, folder);
     ModuleFree(folder);
     return 0;

@@ -16,6 +16,7 @@
 #include "events/ProcedureTable.h"
 #include "events/SelectedItemPath.h"
 #include "filelist/FileListTypes.h"
+#include "winlib/AnsiTextWin32.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/SubclassWin32.h"
 #include <commctrl.h>
@@ -191,7 +192,7 @@ void SelectedItemPath(std::int32_t listControl, char* out, std::size_t outSize)
     ControlText(listControl, folder, sizeof folder);
     std::int32_t state = ControlItemState(listControl, row);
     ControlItemText(listControl, row, 0, name, sizeof name);
-    ComposeSelectedItemPath(folder, state, name, out, outSize);
+    ComposeSelectedItemPath(folder, state, name, out, outSize, IsSystemLeadByte);
 }
 
 LRESULT CALLBACK ContainerEventProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept

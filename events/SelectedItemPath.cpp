@@ -11,11 +11,12 @@ struct Writer {
     char* out;
     std::size_t size;
     std::size_t length;
+    LeadByteRule isLead;
 
     void Append(std::string_view text)
     {
         std::size_t room = size - 1 - length;
-        std::size_t count = text.size() < room ? text.size() : room;
+        std::size_t count = text.size() <= room ? text.size() : CharacterBoundary(text.data(), room, isLead);
         std::memcpy(out + length, text.data(), count);
         length += count;
         out[length] = '\0';
@@ -33,12 +34,13 @@ std::string_view Trimmed(const char* text)
 }
 }
 
-void ComposeSelectedItemPath(const char* folder, std::int32_t state, const char* name, char* out, std::size_t outSize)
+void ComposeSelectedItemPath(const char* folder, std::int32_t state, const char* name, char* out, std::size_t outSize,
+                             LeadByteRule isLead)
 {
     if (outSize == 0)
         return;
     out[0] = '\0';
-    Writer writer{out, outSize, 0};
+    Writer writer{out, outSize, 0, isLead};
     const char* folderText = folder ? folder : "";
     if (state == ItemStateFile || state == (ItemStateFile | ItemStateSelected)) {
         writer.Append(folderText);
@@ -50,7 +52,7 @@ void ComposeSelectedItemPath(const char* folder, std::int32_t state, const char*
         return;
     }
     char folderPart[PathBufferSize];
-    PathFolderPart(folderText, folderPart, sizeof folderPart);
+    PathFolderPart(folderText, folderPart, sizeof folderPart, isLead);
     writer.Append(folderPart);
     std::string_view trimmed = Trimmed(name);
     if (trimmed == "..") {
@@ -58,8 +60,7 @@ void ComposeSelectedItemPath(const char* folder, std::int32_t state, const char*
         return;
     }
     writer.Append(trimmed);
-    writer.Append("\\");
     // a drive root name already ends with a backslash: keep only one
-    if (writer.length >= 2 && out[writer.length - 1] == '\\' && out[writer.length - 2] == '\\')
-        out[--writer.length] = '\0';
+    if (!EndsWithBackslash(out, isLead))
+        writer.Append("\\");
 }

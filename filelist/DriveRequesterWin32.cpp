@@ -6,6 +6,7 @@
 
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/NavigationRules.h"
+#include "winlib/AnsiTextWin32.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/WindowLibraryWin32.h"
 
@@ -107,7 +108,7 @@ void InitRequester(HWND dialog, ControlRecord* record)
     }
     char text[PathBufferSize] = "";
     if (GetDlgItemTextA(dialog, RequesterTextId, text, sizeof text) > 0) {
-        ReplaceDrivePlaceholder(text, sizeof text, record->requestedDrive);
+        ReplaceDrivePlaceholder(text, sizeof text, record->requestedDrive, IsSystemLeadByte);
         SetDlgItemTextA(dialog, RequesterTextId, text);
     }
     EnableWindow(reinterpret_cast<HWND>(record->listWindow), FALSE);

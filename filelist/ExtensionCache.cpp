@@ -49,19 +49,23 @@ BlockMemory MemoryOf(const ExtensionCache* cache)
 
 }   // namespace
 
-bool MakeExtensionKey(const char* path, char key[ExtensionKeySize])
+bool MakeExtensionKey(const char* path, char key[ExtensionKeySize], LeadByteRule isLead)
 {
     if (!path)
         path = "";
-    const char* dot = std::strrchr(path, '.');
-    const char* candidate = dot ? dot + 1 : path;
+    const char* candidate = path;
+    for (const char* c = path; *c; c += CharacterLength(c, isLead))
+        if (*c == '.')
+            candidate = c + 1;
     std::size_t length = std::strlen(candidate);
     if (length > ExtensionKeySize)
         return false;
     std::memset(key, 0, ExtensionKeySize);
-    for (std::size_t i = 0; i < length; ++i) {
+    for (std::size_t i = 0, step; (step = CharacterLength(candidate + i, isLead)) != 0; i += step) {
         unsigned char c = static_cast<unsigned char>(candidate[i]);
-        key[i] = static_cast<char>(c >= 0x61 && c <= 0x7F ? c - 0x20 : c);
+        key[i] = static_cast<char>(step == 1 && c >= 0x61 && c <= 0x7F ? c - 0x20 : c);
+        if (step == 2)
+            key[i + 1] = candidate[i + 1];
     }
     return !IsPerFileKey(key);
 }

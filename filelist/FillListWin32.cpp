@@ -12,11 +12,13 @@
 #include "filelist/FillListWin32.h"
 #include "filelist/FileListWin32.h"
 #include "filelist/ListingRows.h"
+#include "filelist/NavigationRules.h"
 #include "filelist/MonitorWin32.h"
 #include "filelist/NameSet.h"
 #include "filelist/SortKeys.h"
 #include "filelist/TextSplit.h"
 #include "filelist/WideTextWin32.h"
+#include "winlib/AnsiTextWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
 
@@ -175,17 +177,11 @@ void ListRoot(ListingRows& rows, const ControlRecord& record)
         rows.Append(MyDocuments, OtherGroup, listModule.myDocumentsIcon, listModule.myDocumentsName);
 }
 
-bool HasOneBackslash(const char* text)
-{
-    const char* first = std::strchr(text, '\\');
-    return first && !std::strchr(first + 1, '\\');
-}
-
 void ListFolder(ListingRows& rows, const ControlRecord& record)
 {
     const char* folder = record.folder;
     if (!(record.flags & NoParentFolder)) {
-        bool toDrives = HasOneBackslash(folder) ||
+        bool toDrives = HasOneBackslash(folder, IsSystemLeadByte) ||
             (listModule.myDocumentsAvailable && !(record.flags & NoMyDocuments) &&
              std::strcmp(folder, listModule.myDocumentsPath) == 0);
         rows.Append(toDrives ? ParentToDrives : ParentFolder, ParentGroup, listModule.folderIconIndex, ParentRowName);
@@ -193,7 +189,7 @@ void ListFolder(ListingRows& rows, const ControlRecord& record)
     bool wantFolders = !(record.flags & NoFolders);
     bool wantFiles = !(record.flags & NoFiles);
     std::string_view patterns[MaxSubPatterns];
-    int patternCount = wantFiles ? SplitPatternList(record.pattern, patterns, MaxSubPatterns) : 0;
+    int patternCount = wantFiles ? SplitPatternList(record.pattern, patterns, MaxSubPatterns, IsSystemLeadByte) : 0;
     FolderListing listing = {folder, std::strlen(folder), wantFolders, false, nullptr};
 
     LockGuard lock = listModule.listingLock.Lock();
@@ -236,7 +232,7 @@ void ReleaseListing()
 const char* LookupFileType(const char* fullPath, int* icon)
 {
     char key[ExtensionKeySize];
-    bool cached = MakeExtensionKey(fullPath, key);
+    bool cached = MakeExtensionKey(fullPath, key, IsSystemLeadByte);
     const char* typeName = nullptr;
     std::int32_t cachedIcon = 0;
     if (cached && FindExtension(&listModule.extensionCache, key, &cachedIcon, &typeName)) {
@@ -266,7 +262,7 @@ void FillList(ControlSlot* slot, const char* text)
     char pattern[PathBufferSize];
     CopyBounded(folder, PathBufferSize, record->folder);
     CopyBounded(pattern, PathBufferSize, record->pattern);
-    if (!ApplyListText(text, folder, pattern))
+    if (!ApplyListText(text, folder, pattern, IsSystemLeadByte))
         return;   // a part longer than 259 characters: the list stays as it is
     CopyBounded(record->folder, PathBufferSize, folder);
     CopyBounded(record->pattern, PathBufferSize, pattern);

@@ -10,6 +10,7 @@
 #include "filelist/FillListWin32.h"
 #include "filelist/FileListWin32.h"
 #include "filelist/NavigationRules.h"
+#include "winlib/AnsiTextWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/HandlesWin32.h"
 #include "winlib/WindowLibraryWin32.h"
@@ -53,7 +54,7 @@ void OpenRow(ControlSlot* slot, std::int32_t kind, const char* name)
         FillList(slot, "");
         break;
     case OpenAction::ParentFolder:
-        ParentFolderText(record->folder, path, sizeof path);
+        ParentFolderText(record->folder, path, sizeof path, IsSystemLeadByte);
         FillList(slot, path);
         break;
     case OpenAction::Folder:

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "events/SelectedItemPath.h"
+#include "tests/unit/LeadByteRules.h"
 
 namespace {
-std::string Compose(const char* folder, std::int32_t state, const char* name, std::size_t size = SelectedPathSize)
+std::string Compose(const char* folder, std::int32_t state, const char* name, std::size_t size = SelectedPathSize,
+                    LeadByteRule isLead = NoLeadBytes)
 {
     char out[SelectedPathSize];
-    ComposeSelectedItemPath(folder, state, name, out, size);
+    ComposeSelectedItemPath(folder, state, name, out, size, isLead);
     return out;
 }
 }
@@ -41,4 +43,13 @@ TEST(SelectedItemPath, HoldsAFullFolderAndNameAndIsBounded)
     std::string name(259, 'n');
     EXPECT_EQ(Compose(folder.c_str(), 6, name.c_str()), folder + name + "\\");
     EXPECT_EQ(Compose("C:\\Docs\\", 5, "abc", 9), "C:\\Docs\\");
+}
+
+TEST(SelectedItemPath, ReadsDoubleByteNames)
+{
+    // A folder named "So" ends in the byte 0x5C: it still gets its own backslash.
+    EXPECT_EQ(Compose("C:\\x\\", 6, "\x83\x5C", SelectedPathSize, ShiftJisLeadByte), "C:\\x\\\x83\x5C\\");
+    EXPECT_EQ(Compose("C:\\\x95\x5C\\", 6, "Sub", SelectedPathSize, ShiftJisLeadByte), "C:\\\x95\x5C\\Sub\\");
+    // Cut between characters, never inside one.
+    EXPECT_EQ(Compose("C:\\", 5, "\x83\x5C\x83\x5C", 7, ShiftJisLeadByte), "C:\\\x83\x5C");
 }

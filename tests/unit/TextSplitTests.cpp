@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "filelist/TextSplit.h"
+#include "tests/unit/LeadByteRules.h"
 
 namespace {
 
@@ -67,9 +68,44 @@ TEST(ApplyListText, TakesTheTextApart)
     };
     for (const ListTextCase& c : cases) {
         Parts parts(c.folderBefore, c.patternBefore);
-        EXPECT_TRUE(ApplyListText(c.text, parts.folder, parts.pattern)) << (c.text ? c.text : "(null)");
+        EXPECT_TRUE(ApplyListText(c.text, parts.folder, parts.pattern, NoLeadBytes)) << (c.text ? c.text : "(null)");
         EXPECT_STREQ(parts.folder, c.folderAfter) << (c.text ? c.text : "(null)");
         EXPECT_STREQ(parts.pattern, c.patternAfter) << (c.text ? c.text : "(null)");
+    }
+}
+
+TEST(ApplyListText, ReadsSlashesAsBackslashes)
+{
+    const ListTextCase cases[] = {
+        {"C:/x/fs/", "C:\\Old\\", "*.txt", "C:\\x\\fs\\", "*.txt"},    // a folder, pattern kept
+        {"C:\\x/fs/", "C:\\Old\\", "*.txt", "C:\\x\\fs\\", "*.txt"},   // mixed separators
+        {"c:/x/fs/*.txt", "", "*.*", "C:\\x\\fs\\", "*.txt"},          // a folder and its pattern
+        {"//server/share/", "", "*.*", "\\\\server\\share\\", "*.*"},
+        {"/*.log", "C:\\Old\\", "*.*", "C:\\Old\\", "*.log"},           // a leading one that is the only one
+        {"C:\\Old\\sub/*.doc", "", "*.*", "C:\\Old\\sub\\", "*.doc"},   // SetPattern's folder part
+    };
+    for (const ListTextCase& c : cases) {
+        Parts parts(c.folderBefore, c.patternBefore);
+        EXPECT_TRUE(ApplyListText(c.text, parts.folder, parts.pattern, NoLeadBytes)) << c.text;
+        EXPECT_STREQ(parts.folder, c.folderAfter) << c.text;
+        EXPECT_STREQ(parts.pattern, c.patternAfter) << c.text;
+    }
+}
+
+TEST(ApplyListText, StepsOverTheSecondBytesOfDoubleByteCharacters)
+{
+    const ListTextCase cases[] = {
+        {"C:\\\x83\x7C\x83\x43\\", "", "*.*", "C:\\\x83\x7C\x83\x43\\", "*.*"},   // "Po-i\"
+        {"C:\\\x95\x5C\\*.txt", "", "*.*", "C:\\\x95\x5C\\", "*.txt"},
+        {"C:\\\x83\x5C", "", "*.*", "C:\\", "\x83\x5C"},                       // "So" is a pattern
+        {"\x83\x5C*.txt", "C:\\Old\\", "*.*", "C:\\Old\\", "\x83\x5C*.txt"},   // no separator at all
+        {"C:\\\x83\x2F", "", "*.*", "C:\\", "\x83\x2F"},                       // a 0x2F after a lead byte is no "/"
+    };
+    for (const ListTextCase& c : cases) {
+        Parts parts(c.folderBefore, c.patternBefore);
+        EXPECT_TRUE(ApplyListText(c.text, parts.folder, parts.pattern, ShiftJisLeadByte)) << c.text;
+        EXPECT_STREQ(parts.folder, c.folderAfter) << c.text;
+        EXPECT_STREQ(parts.pattern, c.patternAfter) << c.text;
     }
 }
 
@@ -92,14 +128,14 @@ TEST(ApplyListText, RefusesPartsLongerThan259AndChangesNothing)
     };
     for (const std::string& text : texts) {
         Parts parts("C:\\Old\\", "*.old");
-        EXPECT_FALSE(ApplyListText(text.c_str(), parts.folder, parts.pattern)) << text.size();
+        EXPECT_FALSE(ApplyListText(text.c_str(), parts.folder, parts.pattern, NoLeadBytes)) << text.size();
         EXPECT_STREQ(parts.folder, "C:\\Old\\");
         EXPECT_STREQ(parts.pattern, "*.old");
     }
 
     Parts parts("C:\\Old\\", "*.old");
     ASSERT_EQ(folder259.size(), 259u);
-    EXPECT_TRUE(ApplyListText((folder259 + pattern259).c_str(), parts.folder, parts.pattern));
+    EXPECT_TRUE(ApplyListText((folder259 + pattern259).c_str(), parts.folder, parts.pattern, NoLeadBytes));
     EXPECT_EQ(std::string(parts.folder), folder259);
     EXPECT_EQ(std::string(parts.pattern), pattern259);
 }
@@ -107,7 +143,7 @@ TEST(ApplyListText, RefusesPartsLongerThan259AndChangesNothing)
 TEST(ApplyListText, LeavesBytesAfterTheNulAlone)
 {
     Parts parts("C:\\Old\\", "*.old");
-    ASSERT_TRUE(ApplyListText("D:\\x\\*.t", parts.folder, parts.pattern));
+    ASSERT_TRUE(ApplyListText("D:\\x\\*.t", parts.folder, parts.pattern, NoLeadBytes));
     EXPECT_EQ(parts.folder[5], 0);
     EXPECT_EQ(parts.folder[PathBufferSize - 1], 'x');
     EXPECT_EQ(parts.pattern[PathBufferSize - 1], 'y');
@@ -118,7 +154,7 @@ namespace {
 std::vector<std::string> Split(const char* pattern, int max = MaxSubPatterns)
 {
     std::string_view parts[MaxSubPatterns + 1];
-    int count = SplitPatternList(pattern, parts, max);
+    int count = SplitPatternList(pattern, parts, max, NoLeadBytes);
     return std::vector<std::string>(parts, parts + count);
 }
 
