@@ -13,10 +13,15 @@ struct Writer {
     std::size_t length;
     LeadByteRule isLead;
 
+    bool cut;   // a text did not fit: nothing more is written
+
     void Append(std::string_view text)
     {
+        if (cut)
+            return;
         std::size_t room = size - 1 - length;
-        std::size_t count = text.size() <= room ? text.size() : CharacterBoundary(text.data(), room, isLead);
+        cut = text.size() > room;
+        std::size_t count = cut ? CharacterBoundary(text.data(), room, isLead) : text.size();
         std::memcpy(out + length, text.data(), count);
         length += count;
         out[length] = '\0';
@@ -40,7 +45,7 @@ void ComposeSelectedItemPath(const char* folder, std::int32_t state, const char*
     if (outSize == 0)
         return;
     out[0] = '\0';
-    Writer writer{out, outSize, 0, isLead};
+    Writer writer{out, outSize, 0, isLead, false};
     const char* folderText = folder ? folder : "";
     if (state == ItemStateFile || state == (ItemStateFile | ItemStateSelected)) {
         writer.Append(folderText);
