@@ -72,6 +72,14 @@ bool ApplyListText(const char* text, char* folder, char* pattern, LeadByteRule i
     return true;
 }
 
+bool HasOneBackslash(const char* folder, LeadByteRule isLead)
+{
+    int count = 0;
+    for (std::size_t i = 0, step; (step = CharacterLength(folder + i, isLead)) != 0; i += step)
+        count += step == 1 && folder[i] == '\\';
+    return count == 1;
+}
+
 int SplitPatternList(const char* pattern, std::string_view* out, int max, LeadByteRule isLead)
 {
     if (!pattern)

@@ -14,6 +14,9 @@
 // 259 characters.
 bool ApplyListText(const char* text, char* folder, char* pattern, LeadByteRule isLead);
 
+// Whether the folder text holds exactly one backslash (a drive root such as C:\).
+bool HasOneBackslash(const char* folder, LeadByteRule isLead);
+
 // At most this many sub-patterns fit in a pattern of PathBufferSize - 1 characters.
 constexpr int MaxSubPatterns = PathBufferSize / 2;
 

@@ -1,6 +1,6 @@
 // Navigation decisions: opening rows, drives that are not ready, the requester's drive letter,
 // volume changes and custom grid painting.
-#include "filelist/NavigationRules.h"
+#include "filelist/navigation/NavigationRules.h"
 
 #include <gtest/gtest.h>
 
@@ -95,14 +95,6 @@ TEST(ParentFolderText, StepsOverTheSecondBytesOfDoubleByteCharacters)
     char cut[6];   // "C:\" and a whole character fit, half of the next does not
     ParentFolderText("C:\\\x83\x5C\x83\x5C", cut, sizeof cut, ShiftJisLeadByte);
     EXPECT_STREQ(cut, "C:\\\x83\x5C");
-}
-
-TEST(HasOneBackslash, CountsBackslashCharacters)
-{
-    EXPECT_TRUE(HasOneBackslash("C:\\", ShiftJisLeadByte));
-    EXPECT_TRUE(HasOneBackslash("\x83\x5C\\", ShiftJisLeadByte));
-    EXPECT_FALSE(HasOneBackslash("C:\\\x83\x5C\\", ShiftJisLeadByte));
-    EXPECT_FALSE(HasOneBackslash("", NoLeadBytes));
 }
 
 TEST(ChildFolderText, AppendsNameAndBackslashOnlyWhenItFits)

@@ -109,6 +109,14 @@ TEST(ApplyListText, StepsOverTheSecondBytesOfDoubleByteCharacters)
     }
 }
 
+TEST(HasOneBackslash, CountsBackslashCharacters)
+{
+    EXPECT_TRUE(HasOneBackslash("C:\\", ShiftJisLeadByte));
+    EXPECT_TRUE(HasOneBackslash("\x83\x5C\\", ShiftJisLeadByte));
+    EXPECT_FALSE(HasOneBackslash("C:\\\x83\x5C\\", ShiftJisLeadByte));
+    EXPECT_FALSE(HasOneBackslash("", NoLeadBytes));
+}
+
 TEST(ApplyListText, RefusesPartsLongerThan259AndChangesNothing)
 {
     const std::string longName(300, 'n');

@@ -1,6 +1,6 @@
 // Searches over display positions: what the documented search flags ask for, where a search
 // begins, and the row found.
-#include "filelist/TypeAhead.h"
+#include "filelist/navigation/TypeAhead.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "filelist/WideTextWin32.cpp"
+#include "filelist/rows/WideTextWin32.cpp"
 
 namespace {
 

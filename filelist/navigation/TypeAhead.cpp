@@ -1,5 +1,5 @@
 // Searches over a list's display positions.
-#include "filelist/TypeAhead.h"
+#include "filelist/navigation/TypeAhead.h"
 
 namespace {
 std::int32_t Search(std::size_t count, std::size_t first, std::u16string_view text, bool wrap, RowMatchTest test,

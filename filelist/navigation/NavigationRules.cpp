@@ -1,5 +1,5 @@
 // The navigation decisions of the file list. Pure; called on the user-interface thread.
-#include "filelist/NavigationRules.h"
+#include "filelist/navigation/NavigationRules.h"
 
 #include <cstring>
 
@@ -58,13 +58,6 @@ void ParentFolderText(const char* folder, char* out, std::size_t outSize, LeadBy
     if (length > outSize - 1)
         length = CharacterBoundary(folder, outSize - 1, isLead);
     CopyBounded(out, outSize, std::string_view(folder, length));
-}
-
-bool HasOneBackslash(const char* folder, LeadByteRule isLead)
-{
-    int count = 0;
-    ForEachBackslash(folder, isLead, [&](std::size_t) { ++count; });
-    return count == 1;
 }
 
 bool ChildFolderText(const char* folder, const char* name, char* out, std::size_t outSize)

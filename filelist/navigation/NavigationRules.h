@@ -43,9 +43,6 @@ DriveAnswer AnswerForDrive(bool querySucceeded, std::uint32_t error, bool noDriv
 // characters). The folder is read by characters of the code page (isLead), as every text below.
 void ParentFolderText(const char* folder, char* out, std::size_t outSize, LeadByteRule isLead);
 
-// Whether the folder text holds exactly one backslash (a drive root such as C:\).
-bool HasOneBackslash(const char* folder, LeadByteRule isLead);
-
 // folder + name + '\'. False (out empty) when it does not fit in outSize.
 bool ChildFolderText(const char* folder, const char* name, char* out, std::size_t outSize);
 
