@@ -225,8 +225,9 @@ int HostFindItem(lua_State* L)
     find.psz = text.c_str();
     find.lParam = static_cast<LPARAM>(luaL_optnumber(L, 5, 0));
     auto start = static_cast<int>(luaL_checkint(L, 2));
-    lua_pushnumber(L, static_cast<lua_Number>(
-                          SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(&find))));
+    lua_pushnumber(L,
+                   static_cast<lua_Number>(
+                       SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(&find))));
     return 1;
 }
 

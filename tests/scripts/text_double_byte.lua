@@ -5,10 +5,12 @@
 local T = dofile(SCRIPT_DIR .. "/_lib.lua")
 local F = dofile(SCRIPT_DIR .. "/_filelist.lua")
 
--- The names in code page 932: "So-fu-to" (83 5C ...), "to show" (95 5C ...), "Po-i-n-to" (83 7C ...).
+-- The names in code page 932: "So-fu-to" (83 5C ...), "to show" (95 5C ...), "Po-i-n-to" (83 7C ...),
+-- and "table" (95 5C), a name whose last byte is 0x5C.
 local SOFUTO, HYOUJI, POINTO = "\131\92\131\116\131\103", "\149\92\142\166", "\131\124\131\67\131\147\131\103"
+local HYOU = "\149\92"
 local root = Host.TempDir()
-for _, name in ipairs({ "ソフト", "表示", "ポイント" }) do Host.MakeDirW(root .. name .. "\\") end
+for _, name in ipairs({ "ソフト", "表示", "ポイント", "表" }) do Host.MakeDirW(root .. name .. "\\") end
 Host.WriteFileW(root .. "表示\\a.txt", 1)
 Host.WriteFileW(root .. "ソフト\\b.txt", 1)
 
@@ -19,7 +21,7 @@ if not F.row(probe, SOFUTO) then
   return
 end
 
-T.case("\"..\" from a folder whose last byte is 0x5C leads to the folder above", function()
+T.case("\"..\" from a folder with a 0x5C second byte leads to the folder above", function()
   local list = F.create(T, root .. SOFUTO .. "\\", "*.*", { AutoSort = true })
   T.same(F.names(list), { "..", "b.txt" })
   Host.DoubleClick(list, 0)
@@ -48,7 +50,11 @@ T.case("the events' paths and dropped files keep the names whole", function()
   Tovelgrid.SetCallback(list, callback)
   Tovelgrid.SetDropFiles(list, true)
   Host.Click(list, T.rowOf(list, SOFUTO))
-  T.same(events.only("OnClick"), { { list, "OnClick", root .. SOFUTO .. "\\" } })
+  Host.Click(list, T.rowOf(list, HYOU))
+  T.same(events.only("OnClick"), {
+    { list, "OnClick", root .. SOFUTO .. "\\" },
+    { list, "OnClick", root .. HYOU .. "\\" },   -- its own backslash, though its last byte is 0x5C
+  })
   events.clear()
   T.eq(Host.DropFiles(list, { root .. HYOUJI .. "\\a.txt", root .. SOFUTO }), true)
   T.same(events.only("OnDropFile"), {

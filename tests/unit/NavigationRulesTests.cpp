@@ -60,38 +60,26 @@ TEST(ParentFolderText, CutsAfterTheBackslashBeforeTheFinalOne)
     struct Case {
         const char* folder;
         const char* parent;
+        LeadByteRule isLead;
     } cases[] = {
-        {"C:\\Data\\Old\\", "C:\\Data\\"},
-        {"C:\\Data\\", "C:\\"},
-        {"C:\\", "C:\\"},   // no earlier backslash: stays whole
-        {"\\\\server\\share\\", "\\\\server\\"},
-        {"", ""},
+        {"C:\\Data\\Old\\", "C:\\Data\\", NoLeadBytes},
+        {"C:\\Data\\", "C:\\", NoLeadBytes},
+        {"C:\\", "C:\\", NoLeadBytes},   // no earlier backslash: stays whole
+        {"\\\\server\\share\\", "\\\\server\\", NoLeadBytes},
+        {"", "", NoLeadBytes},
+        // double-byte: ".." from "So-fu-to" leads to x, not into "So"
+        {"C:\\x\\\x83\x5C\x83\x74\x83\x67\\", "C:\\x\\", ShiftJisLeadByte},
+        {"C:\\\x95\x5C\\Sub\\", "C:\\\x95\x5C\\", ShiftJisLeadByte},
+        {"C:\\\x83\x5C\\", "C:\\", ShiftJisLeadByte},
     };
     for (const Case& c : cases) {
         char out[PathBufferSize];
-        ParentFolderText(c.folder, out, sizeof out, NoLeadBytes);
+        ParentFolderText(c.folder, out, sizeof out, c.isLead);
         EXPECT_STREQ(out, c.parent) << c.folder;
     }
     char tiny[4];
     ParentFolderText("C:\\Data\\Old\\", tiny, sizeof tiny, NoLeadBytes);
     EXPECT_STREQ(tiny, "C:\\");
-}
-
-TEST(ParentFolderText, StepsOverTheSecondBytesOfDoubleByteCharacters)
-{
-    struct Case {
-        const char* folder;
-        const char* parent;
-    } cases[] = {
-        {"C:\\x\\\x83\x5C\x83\x74\x83\x67\\", "C:\\x\\"},   // ..\ from "So-fu-to" leads to x, not into "So"
-        {"C:\\\x95\x5C\\Sub\\", "C:\\\x95\x5C\\"},
-        {"C:\\\x83\x5C\\", "C:\\"},
-    };
-    for (const Case& c : cases) {
-        char out[PathBufferSize];
-        ParentFolderText(c.folder, out, sizeof out, ShiftJisLeadByte);
-        EXPECT_STREQ(out, c.parent) << c.folder;
-    }
     char cut[6];   // "C:\" and a whole character fit, half of the next does not
     ParentFolderText("C:\\\x83\x5C\x83\x5C", cut, sizeof cut, ShiftJisLeadByte);
     EXPECT_STREQ(cut, "C:\\\x83\x5C");

@@ -30,6 +30,16 @@ public:
     char pattern[PathBufferSize];
 };
 
+template <std::size_t N> void ExpectParts(const ListTextCase (&cases)[N], LeadByteRule isLead)
+{
+    for (const ListTextCase& c : cases) {
+        Parts parts(c.folderBefore, c.patternBefore);
+        EXPECT_TRUE(ApplyListText(c.text, parts.folder, parts.pattern, isLead)) << (c.text ? c.text : "(null)");
+        EXPECT_STREQ(parts.folder, c.folderAfter) << (c.text ? c.text : "(null)");
+        EXPECT_STREQ(parts.pattern, c.patternAfter) << (c.text ? c.text : "(null)");
+    }
+}
+
 }   // namespace
 
 TEST(ApplyListText, TakesTheTextApart)
@@ -66,12 +76,7 @@ TEST(ApplyListText, TakesTheTextApart)
         // only the first character changes
         {"c:\\dATA\\sub\\", "", "*.*", "C:\\dATA\\sub\\", "*.*"},
     };
-    for (const ListTextCase& c : cases) {
-        Parts parts(c.folderBefore, c.patternBefore);
-        EXPECT_TRUE(ApplyListText(c.text, parts.folder, parts.pattern, NoLeadBytes)) << (c.text ? c.text : "(null)");
-        EXPECT_STREQ(parts.folder, c.folderAfter) << (c.text ? c.text : "(null)");
-        EXPECT_STREQ(parts.pattern, c.patternAfter) << (c.text ? c.text : "(null)");
-    }
+    ExpectParts(cases, NoLeadBytes);
 }
 
 TEST(ApplyListText, ReadsSlashesAsBackslashes)
@@ -84,12 +89,7 @@ TEST(ApplyListText, ReadsSlashesAsBackslashes)
         {"/*.log", "C:\\Old\\", "*.*", "C:\\Old\\", "*.log"},           // a leading one that is the only one
         {"C:\\Old\\sub/*.doc", "", "*.*", "C:\\Old\\sub\\", "*.doc"},   // SetPattern's folder part
     };
-    for (const ListTextCase& c : cases) {
-        Parts parts(c.folderBefore, c.patternBefore);
-        EXPECT_TRUE(ApplyListText(c.text, parts.folder, parts.pattern, NoLeadBytes)) << c.text;
-        EXPECT_STREQ(parts.folder, c.folderAfter) << c.text;
-        EXPECT_STREQ(parts.pattern, c.patternAfter) << c.text;
-    }
+    ExpectParts(cases, NoLeadBytes);
 }
 
 TEST(ApplyListText, StepsOverTheSecondBytesOfDoubleByteCharacters)
@@ -101,12 +101,7 @@ TEST(ApplyListText, StepsOverTheSecondBytesOfDoubleByteCharacters)
         {"\x83\x5C*.txt", "C:\\Old\\", "*.*", "C:\\Old\\", "\x83\x5C*.txt"},   // no separator at all
         {"C:\\\x83\x2F", "", "*.*", "C:\\", "\x83\x2F"},                       // a 0x2F after a lead byte is no "/"
     };
-    for (const ListTextCase& c : cases) {
-        Parts parts(c.folderBefore, c.patternBefore);
-        EXPECT_TRUE(ApplyListText(c.text, parts.folder, parts.pattern, ShiftJisLeadByte)) << c.text;
-        EXPECT_STREQ(parts.folder, c.folderAfter) << c.text;
-        EXPECT_STREQ(parts.pattern, c.patternAfter) << c.text;
-    }
+    ExpectParts(cases, ShiftJisLeadByte);
 }
 
 TEST(HasOneBackslash, CountsBackslashCharacters)
