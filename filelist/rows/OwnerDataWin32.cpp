@@ -154,9 +154,9 @@ void AnswerDisplayInfo(ControlSlot* slot, const NMHDR* header)
 std::intptr_t FindItem(ControlSlot* slot, const NMHDR* header)
 {
     if (header->code == LVN_ODFINDITEMW) {
-        const LVFINDINFOW& find = reinterpret_cast<const NMLVFINDITEMW*>(header)->lvfi;
-        return Find(slot, find.flags, find.lParam, reinterpret_cast<const char16_t*>(find.psz),
-                    reinterpret_cast<const NMLVFINDITEMW*>(header)->iStart);
+        const auto* item = reinterpret_cast<const NMLVFINDITEMW*>(header);
+        return Find(slot, item->lvfi.flags, item->lvfi.lParam, reinterpret_cast<const char16_t*>(item->lvfi.psz),
+                    item->iStart);
     }
     const auto* item = reinterpret_cast<const NMLVFINDITEMA*>(header);
     char16_t text[PathBufferSize];
