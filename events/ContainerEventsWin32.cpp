@@ -14,9 +14,10 @@
 #include "events/HostResizeWin32.h"
 #include "core/InstanceProperties.h"
 #include "events/ProcedureTable.h"
-#include "events/SelectedItemPath.h"
 #include "filelist/FileListTypes.h"
-#include "winlib/AnsiTextWin32.h"
+#include "filelist/ListChangesWin32.h"
+#include "filelist/rows/RowPath.h"
+#include "filelist/rows/RowPathWin32.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/SubclassWin32.h"
 #include <commctrl.h>
@@ -105,12 +106,12 @@ bool HandleNotify(HWND window, const NMHDR* header)
     std::int32_t list = NumberProperty(window, ExplorerProperty);
     if (code == RightClickCode && IsListHeader(list, header->hwndFrom))
         event = EventForNotification(code, true);
-    char argument[SelectedPathSize] = "";
+    char argument[RowPathSize] = "";
     switch (event.argument) {
     case EventArgument::Empty:
         break;
     case EventArgument::SelectedPath:
-        SelectedItemPath(list, argument, sizeof argument);
+        SelectedRowPath(list, argument, sizeof argument);
         break;
     case EventArgument::ColumnIndex:
         FormatNumberText(reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem, argument, sizeof argument);
@@ -125,6 +126,28 @@ bool HandleNotify(HWND window, const NMHDR* header)
     }
     DeliverEvent(window, L, event.name, argument);
     return true;
+}
+
+// The changes a ReportChanges list noted in the last turn: the folder first, then the selection
+// in it, each argument as it is when its event is delivered.
+void DeliverListChanges(HWND window, std::int32_t list)
+{
+    lua_State* L = InstanceState(window);
+    if (!L || NumberProperty(window, ExplorerProperty) != list)
+        return;   // a message of an earlier list of this container
+    std::uint8_t due = TakeListChanges(list);
+    if (due & FolderChange) {
+        char folder[PathBufferSize];
+        ControlText(list, folder, sizeof folder);
+        DeliverEvent(window, L, "OnFolderChanged", folder);
+        if (!IsWindow(window) || InstanceState(window) != L || NumberProperty(window, ExplorerProperty) != list)
+            return;
+    }
+    if (due & SelectionChange) {
+        char path[RowPathSize];
+        SelectedRowPath(list, path, sizeof path);
+        DeliverEvent(window, L, "OnSelectionChanged", path);
+    }
 }
 
 // One "OnDropFile" per name. A callback may end the instance (the rest is dropped) or run a
@@ -177,24 +200,6 @@ void HookContainerWindow(HWND window)
                       reinterpret_cast<std::uintptr_t>(previous));
 }
 
-void SelectedItemPath(std::int32_t listControl, char* out, std::size_t outSize)
-{
-    if (outSize == 0)
-        return;
-    out[0] = '\0';
-    if (!IsLiveControl(listControl))
-        return;
-    std::int32_t row = ControlState(listControl);
-    if (row < 0)
-        return;
-    char folder[PathBufferSize];
-    char name[PathBufferSize];
-    ControlText(listControl, folder, sizeof folder);
-    std::int32_t state = ControlItemState(listControl, row);
-    ControlItemText(listControl, row, 0, name, sizeof name);
-    ComposeSelectedItemPath(folder, state, name, out, outSize, IsSystemLeadByte);
-}
-
 LRESULT CALLBACK ContainerEventProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     WNDPROC previous = PreviousProcedure(window);
@@ -206,6 +211,13 @@ LRESULT CALLBACK ContainerEventProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_DROPFILES:
         if (InstanceState(window)) {
             HandleDrop(window, reinterpret_cast<HDROP>(wParam));
+            if (!IsWindow(window))
+                return 0;
+        }
+        break;
+    case ListChangesMessage:
+        if (InstanceState(window)) {
+            DeliverListChanges(window, static_cast<std::int32_t>(wParam));
             if (!IsWindow(window))
                 return 0;
         }

@@ -21,6 +21,7 @@ enum ControlFlag : std::uint32_t {
     HeaderDragDrop = 0x800000,
     AlwaysShowSelection = 0x1000000,
     FullRowSelect = 0x2000000,
+    ReportChanges = 0x4000000,   // the parent hears of selection and folder changes (ListChangesMessage)
 };
 
 // A row's data value (the list item's lParam). Drives are 0 to 31, the drive's index.

@@ -181,9 +181,12 @@ void ListSetAttribute(ControlSlot* slot, std::int32_t attribute, std::int32_t va
     if (attribute != DisplayModeAttribute)
         return;
     HWND list = ListWindowOf(slot);
+    const std::int32_t number = slot->number;
     auto style = static_cast<DWORD>(GetWindowLongPtrA(list, GWL_STYLE));
+    // The list view rearranges its rows and may notify: the list is found again after it.
     SetWindowLongPtrA(list, GWL_STYLE, static_cast<LONG_PTR>((style & ~ViewBits) | ViewStyleOfMode(value)));
-    RedrawWindow(list, nullptr, nullptr, RDW_UPDATENOW);
+    if (FileListSlot(number))
+        RedrawWindow(list, nullptr, nullptr, RDW_UPDATENOW);
 }
 
 std::int32_t ListGetItemAttribute(ControlSlot* slot, std::int32_t, std::int32_t attribute, std::int32_t column)

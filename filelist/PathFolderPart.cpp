@@ -1,4 +1,4 @@
-// Cutting a path to its folder part (used by SetPath and the selected-item path).
+// Cutting a path to its folder part (used by SetPath).
 #include "filelist/PathFolderPart.h"
 #include <cstring>
 

@@ -87,7 +87,11 @@ void OpenSelectedItem(ControlSlot* slot)
             ReportControlEvent(list, EventNotOpened);   // files are not opened
             return;
         }
-        OpenRow(slot, kind, name);
+        const std::int32_t number = slot->number;
+        OpenRow(slot, kind, name);   // the fill or the requester may run script code
+        if (!(slot = FileListSlot(number)))
+            return;
+        list = ListWindowOf(slot);
     }
     ReportControlEvent(list, noChange ? EventNotOpened : EventOpened);
 }

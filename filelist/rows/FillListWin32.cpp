@@ -9,9 +9,11 @@
 #include <string_view>
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/FileListWin32.h"
+#include "filelist/ListChangesWin32.h"
 #include "filelist/monitor/MonitorWin32.h"
 #include "filelist/rows/CellTextWin32.h"
 #include "filelist/rows/FillListWin32.h"
+#include "filelist/rows/ListViewStateWin32.h"
 #include "filelist/rows/ListingRows.h"
 #include "filelist/rows/NameSet.h"
 #include "filelist/rows/SortKeys.h"
@@ -263,10 +265,13 @@ void FillList(ControlSlot* slot, const char* text)
     CopyBounded(pattern, PathBufferSize, record->pattern);
     if (!ApplyListText(text, folder, pattern, IsSystemLeadByte))
         return;   // a part longer than 259 characters: the list stays as it is
+    const bool otherFolder = !record->filled || std::strcmp(folder, record->folder) != 0;
     CopyBounded(record->folder, PathBufferSize, folder);
     CopyBounded(record->pattern, PathBufferSize, pattern);
 
+    const std::int32_t number = slot->number;
     HWND list = ListWindowOf(slot);
+    const bool hadSelection = SelectedRowCount(list) > 0 || NextListRow(list, -1, LVNI_FOCUSED) >= 0;
     if (record->folder[0])
         WatchFolder(list, record->folder);
     else
@@ -287,11 +292,21 @@ void FillList(ControlSlot* slot, const char* text)
                 OrderListingRows(rows, *record, listModule.extensionCache.typeNamePool, WidenAnsi);
             rows.ShrinkToFit();
         }
-        // The list view drops its selection and focus without notices, then asks for the new
-        // rows' texts as it paints them. Without memory for the order the list is empty.
+        // The list view drops its selection and focus (Wine: without notices; a notice may
+        // reach the page, whose script may end the list), then asks for the new rows' texts as
+        // it paints them. Without memory for the order the list is empty.
         SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
-        record->rows->Swap(rows);   // the earlier rows go with `rows`
-        SendMessageA(list, LVM_SETITEMCOUNT, record->rows->Count(), 0);
+        if ((slot = FileListSlot(number)) != nullptr) {
+            record->rows->Swap(rows);   // the earlier rows go with `rows`
+            record->filled = true;
+            SendMessageA(list, LVM_SETITEMCOUNT, record->rows->Count(), 0);
+        }
     }
     activeFill = outerFill;
+    if (!(slot = FileListSlot(number)))
+        return;
+    if (otherFolder)
+        NoteListChange(slot, FolderChange);
+    if (hadSelection && !record->restoringView)   // a refresh decides for itself
+        NoteListChange(slot, SelectionChange);
 }

@@ -37,6 +37,11 @@ void SelectRow(HWND list, int row)
     SetRowState(list, row, LVIS_SELECTED, LVIS_SELECTED);
 }
 
+void SelectAllRows(HWND list)
+{
+    SetRowState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+}
+
 void FocusRow(HWND list, int row)
 {
     SetRowState(list, row, LVIS_FOCUSED, LVIS_FOCUSED);

@@ -8,6 +8,7 @@ int SelectedRowCount(HWND list);
 int TopRow(HWND list);   // 0 outside the report and list views
 void ClearSelection(HWND list);
 void SelectRow(HWND list, int row);
+void SelectAllRows(HWND list);   // one change of every row (item -1), as the list view's own select-all
 // The row gets the focus and the selection mark.
 void FocusRow(HWND list, int row);
 // Brings row to the top of the view (report view scrolls by rows; other views only make sure

@@ -57,6 +57,8 @@ void SortList(ControlSlot* slot)
         return;
     }
 
+    // Quiet: these state changes are told neither to the page nor to a change report, so no
+    // script code runs while the rows and marks are held.
     record->quietItemChanges = true;
     if (moveSelection) {
         ClearSelection(list);
