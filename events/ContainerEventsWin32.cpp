@@ -16,6 +16,7 @@
 #include "events/ProcedureTable.h"
 #include "filelist/FileListTypes.h"
 #include "filelist/ListChangesWin32.h"
+#include "filelist/rows/ListViewStateWin32.h"
 #include "filelist/rows/RowPath.h"
 #include "filelist/rows/RowPathWin32.h"
 #include "winlib/ModuleWin32.h"
@@ -79,7 +80,7 @@ bool IsListHeader(std::int32_t listControl, HWND sender)
     if (!IsLiveControl(listControl))
         return false;
     HWND list = ControlWindow(listControl);
-    return sender && sender != list && reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)) == sender;
+    return sender && sender != list && ListHeader(list) == sender;
 }
 
 // Index of the header item under the cursor, -1 if none.

@@ -13,7 +13,7 @@ namespace {
 // earlier container, whose own procedure then dismantles that instance.
 void RemoveEarlierInstance(HWND host)
 {
-    auto container = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(GetPropA(host, HostContainerProperty)));
+    std::int32_t container = NumberProperty(host, HostContainerProperty);
     if (IsLiveControl(container) && ControlKind(container) == ContainerKind) {
         HWND window = ControlWindow(container);
         if (GetParent(window) == host)

@@ -1,5 +1,5 @@
-// Wiring a new instance's windows into the event layer, and taking every instance down before
-// the module unloads. The script actions reach the event layer only through these two.
+// Wiring a new instance's windows into the event layer (Create, after NewEventThread), and
+// taking every instance down before the module unloads (the module's shutdown).
 #pragma once
 #include <windows.h>
 #include <cstdint>

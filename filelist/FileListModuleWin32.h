@@ -1,6 +1,7 @@
 // The file list kind's module-wide state: one record, owned by FileListWin32.cpp, filled by the
 // one-time initialisation at the first creation and never released while the module is loaded.
-// UI thread only, except listingLock, which guards extensionCache.
+// UI thread only, the extension cache too: the fill adds to it, the sort and the cell texts read
+// it, all on that thread, so it has no lock.
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
@@ -34,7 +35,6 @@ struct FileListModule {
     std::uint32_t commonControlsVersion = 0;
     int themedLook = 0;
     ControlOperations operations = {};
-    CriticalSection listingLock;
     ExtensionCache extensionCache = {};
 };
 

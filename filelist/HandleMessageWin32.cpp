@@ -68,7 +68,7 @@ void OnItemChange(ControlSlot* slot, const NMHDR* header)
 }
 
 // The script's translation has seen every notification first; none is hidden from it, so
-// everything but custom drawing is answered NotHandled.
+// everything but custom drawing and the owner-data search is answered NotHandled.
 std::intptr_t OnNotify(ControlSlot* slot, const NMHDR* header)
 {
     HWND list = ListWindowOf(slot);
@@ -89,6 +89,9 @@ std::intptr_t OnNotify(ControlSlot* slot, const NMHDR* header)
     case LVN_BEGINDRAG:
         ReportControlEvent(list, EventBeginDrag);
         return NotHandled;
+    // The selection notices of an owner-data list view (Wine's comctl32: select-all is one
+    // LVN_ITEMCHANGED for item -1, a shift-click range one LVN_ODSTATECHANGED; checked by
+    // tests/scripts/filelist_rows.lua).
     case LVN_ITEMCHANGED:      // one row, or every row (item -1)
     case LVN_ODSTATECHANGED:   // a range of rows at once
         OnItemChange(slot, header);

@@ -32,13 +32,6 @@ std::size_t LastSeparator(std::string_view text, LeadByteRule isLead)
     return last;
 }
 
-void RaiseDriveLetter(char* folder)
-{
-    unsigned char first = static_cast<unsigned char>(folder[0]);
-    if (first >= 0x61 && first <= 0x7F)
-        folder[0] = static_cast<char>(first - 0x20);
-}
-
 }   // namespace
 
 bool ApplyListText(const char* text, char* folder, char* pattern, LeadByteRule isLead)
@@ -66,7 +59,7 @@ bool ApplyListText(const char* text, char* folder, char* pattern, LeadByteRule i
     if (folderLength > MaxPartLength || patternLength > MaxPartLength)
         return false;
     StoreFolder(folder, whole.data(), folderLength, isLead);
-    RaiseDriveLetter(folder);
+    folder[0] = RaisedByte(folder[0]);
     if (patternLength > 0)
         StorePart(pattern, whole.data() + folderLength, patternLength);
     return true;

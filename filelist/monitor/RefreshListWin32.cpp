@@ -33,9 +33,8 @@ struct KeptView {
 
 const char* NameAt(const ListingRows& rows, int position)
 {
-    return position >= 0 && static_cast<std::size_t>(position) < rows.Count()
-        ? rows.Name(rows.RowInOrder(static_cast<std::size_t>(position)))
-        : "";
+    const ListingRow* row = rows.AtPosition(position);
+    return row ? rows.Name(*row) : "";
 }
 
 void Remember(HWND list, const ListingRows& rows, KeptView& kept)

@@ -1,5 +1,6 @@
 // Extension keys and the cache of type names and icons by key.
 #include "filelist/rows/ExtensionCache.h"
+#include "filelist/TextSplit.h"
 #include "winlib/GrowBlock.h"
 
 #include <cstdlib>
@@ -62,8 +63,7 @@ bool MakeExtensionKey(const char* path, char key[ExtensionKeySize], LeadByteRule
         return false;
     std::memset(key, 0, ExtensionKeySize);
     for (std::size_t i = 0, step; (step = CharacterLength(candidate + i, isLead)) != 0; i += step) {
-        unsigned char c = static_cast<unsigned char>(candidate[i]);
-        key[i] = static_cast<char>(step == 1 && c >= 0x61 && c <= 0x7F ? c - 0x20 : c);
+        key[i] = step == 1 ? RaisedByte(candidate[i]) : candidate[i];   // two-byte characters stay as they are
         if (step == 2)
             key[i + 1] = candidate[i + 1];
     }

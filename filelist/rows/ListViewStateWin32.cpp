@@ -12,6 +12,11 @@ void SetRowState(HWND list, int row, UINT state, UINT mask)
 }
 }
 
+HWND ListHeader(HWND list)
+{
+    return reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+}
+
 int NextListRow(HWND list, int after, UINT which)
 {
     return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(after), which));

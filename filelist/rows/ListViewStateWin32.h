@@ -1,8 +1,10 @@
 // Reading and setting what the user sees of a list's rows: selected rows, the focused row and
-// the row at the top. A sort and a refresh keep them on their rows. UI thread only.
+// the row at the top, and the list's header. A sort and a refresh keep them on their rows. UI
+// thread only.
 #pragma once
 #include <windows.h>
 
+HWND ListHeader(HWND list);                          // LVM_GETHEADER: nullptr when there is none
 int NextListRow(HWND list, int after, UINT which);   // LVM_GETNEXTITEM: -1 when there is none
 int SelectedRowCount(HWND list);
 int TopRow(HWND list);   // 0 outside the report and list views
