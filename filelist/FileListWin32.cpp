@@ -23,6 +23,7 @@
 #include "filelist/ShellFoldersWin32.h"
 #include "filelist/TextSplit.h"
 #include "filelist/TopLevelWin32.h"
+#include "winlib/ActivationContextWin32.h"
 #include "winlib/AnsiTextWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
@@ -93,6 +94,7 @@ std::uint32_t DetectCommonControls()
 {
     if (listModule.commonControlsVersion != 0)
         return listModule.commonControlsVersion;
+    CommonControlsScope version6;   // the library the module's controls come from
     if (HMODULE library = LoadLibraryA("COMCTL32.DLL")) {
         auto getVersion =
             reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(GetProcAddress(library, "DllGetVersion")));
@@ -222,6 +224,8 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
     if (flags & NoSort)
         style |= LVS_NOSORTHEADER;
     DWORD exStyle = (flags & BorderLess) ? 0 : WS_EX_CLIENTEDGE;
+    // The list and the windows it makes (Wine's list view makes its header at the first column).
+    CommonControlsScope version6;
     OwnedWindow window(CreateWindowExA(exStyle, WC_LISTVIEWA, "", style, x, y, width, height, CurrentCreationParent(),
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), ModuleInstance(), nullptr));
     void* block = ModuleAlloc(sizeof(FileListControl));
@@ -311,6 +315,7 @@ void FileListShutdown()
 {
     StopMonitor();
     ReleaseListing();
+    listModule.listModuleReady = false;   // a later start of the module initialises the kind again
     if (listModule.topLevelWindow && IsWindow(listModule.topLevelWindow))
         RemoveProcedure(listModule.topLevelWindow, TopLevelProc, listModule.topLevelPreviousProc,
                         TopLevelPreviousProcProperty);

@@ -50,6 +50,14 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception)
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+int HostRunState(lua_State* L);
+
+void RegisterStateFunctions(lua_State* L)
+{
+    static const luaL_Reg functions[] = {{"RunState", HostRunState}, {nullptr, nullptr}};
+    AddFunctions(L, functions);
+}
+
 // The Host helpers by topic; --help lists them in this order.
 struct HelperGroup {
     const char* topic;
@@ -70,6 +78,7 @@ constexpr HelperGroup helperGroups[] = {
     {"own list view", RegisterTestListFunctions},
     {"wide names", RegisterWideNameFunctions},
     {"allocation", RegisterAllocationFunctions},
+    {"states", RegisterStateFunctions},
 };
 
 void InstallHostHelpers(lua_State* L)
@@ -78,6 +87,33 @@ void InstallHostHelpers(lua_State* L)
     for (const HelperGroup& group : helperGroups)
         group.registerFunctions(L);
     lua_setglobal(L, "Host");
+}
+
+// Host.RunState(code, ...) -> true, or false and the error: a second Lua state as a host makes
+// one (services, Host helpers, the plugin registered in it) runs code with the arguments, and
+// is closed, which is the module's chance to shut down if no other registered state is open.
+int HostRunState(lua_State* L)
+{
+    const char* code = luaL_checkstring(L, 1);
+    int argCount = lua_gettop(L) - 1;
+    lua_State* other = luaL_newstate();
+    if (!other)
+        return luaL_error(L, "Host.RunState: no memory for a state");
+    luaL_openlibs(other);
+    InstallHostServices(other);
+    InstallHostHelpers(other);
+    InstallTestLibrary(other);
+    bool ok = RegisterPluginActions(other, true) && luaL_loadstring(other, code) == 0;
+    if (ok) {
+        for (int i = 2; i <= argCount + 1; ++i)
+            lua_pushstring(other, lua_tostring(L, i));
+        ok = lua_pcall(other, argCount, 0, 0) == 0;
+    }
+    std::string error = ok || !lua_isstring(other, -1) ? "" : lua_tostring(other, -1);
+    lua_close(other);
+    lua_pushboolean(L, ok);
+    lua_pushstring(L, error.c_str());
+    return 2;
 }
 
 // The sorted keys of the table on top of the stack (the table stays).
@@ -220,8 +256,10 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
 
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
+    // With its manifest hostsim is a host that uses common controls version 6 itself; without it,
+    // one that leaves the common controls to the plugin until its own list view needs them.
+    if (FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)))
+        InitHostCommonControls();
     InstallMessageBoxHook();
     if (!CreatePageWindow(GetModuleHandleA(nullptr))) {
         std::fprintf(stderr, "hostsim: cannot create the page window (error %d)\n", static_cast<int>(GetLastError()));
