@@ -90,6 +90,25 @@ std::int32_t DefaultColumnWidth(HWND list, std::uint8_t kind)
     return wanted > MinimumWidth ? wanted : MinimumWidth;
 }
 
+// A new list's Name column also takes what the other columns leave of the client area, so no
+// empty band shows on the right. Measured after the first fill: its rows decide whether a
+// vertical scroll bar takes part of the client area. The list view need not have shown that bar
+// yet, so more rows than fit count it in.
+void WidenNameColumn(HWND list, std::int32_t columnCount, std::int32_t defaultWidth)
+{
+    RECT client;
+    if (!GetClientRect(list, &client))
+        return;
+    std::int32_t rest = client.right - client.left;
+    bool scrollBarShown = (GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL) != 0;
+    if (!scrollBarShown && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) > SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0))
+        rest -= GetSystemMetrics(SM_CXVSCROLL);
+    for (std::int32_t column = 1; column < columnCount; ++column)
+        rest -= static_cast<std::int32_t>(SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0));
+    if (rest > defaultWidth)
+        SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(rest, 0));
+}
+
 std::uint32_t DetectCommonControls()
 {
     if (listModule.commonControlsVersion != 0)
@@ -276,6 +295,7 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
     char folder[PathBufferSize] = "";
     char pattern[PathBufferSize] = "*.*";
     FillList(slot, ApplyListText(text, folder, pattern, IsSystemLeadByte) ? text : "");
+    WidenNameColumn(list, record->columnCount, DefaultColumnWidth(list, ColumnName));
     return result;
 }
 

@@ -1,7 +1,8 @@
 // hostsim: plays the host application for the plugin. Loads the module, creates the Lua state
 // with the host's services and the Host test helpers, shows the page window and runs a script.
 // Exit code: 0 the script finished, 1 it raised (or, with --fail-on-callback-error, the plugin
-// showed a callback error box), 2 usage or load error, 3 a crash.
+// showed a callback error box; with --fail-on-warning, strict mode warned), 2 usage or load
+// error, 3 a crash.
 #include "hostsim/Allocation.h"
 #include "hostsim/Files.h"
 #include "hostsim/ListReading.h"
@@ -13,6 +14,7 @@
 #include "hostsim/Pump.h"
 #include "hostsim/Screenshot.h"
 #include "hostsim/Services.h"
+#include "hostsim/Strict.h"
 #include "hostsim/TestLibrary.h"
 #include "hostsim/TestList.h"
 #include "hostsim/UiDriving.h"
@@ -155,6 +157,8 @@ void PrintHelp()
                 "options:\n"
                 "  --fail-on-callback-error  exit 1 when the plugin showed a callback error box (a callback\n"
                 "                            raised, or SetCallback named no function)\n"
+                "  --strict                  a line on stderr for each plugin call that is probably a mistake\n"
+                "  --fail-on-warning         --strict, and exit 1 when it warned\n"
                 "  --help                    this text\n"
                 "exit: 0 done, 1 the script raised, 2 usage or load error, 3 a crash. Every message box is\n"
                 "printed to stderr as it appears (hostsim: message box \"caption\": text), recorded and closed.\n"
@@ -223,6 +227,8 @@ int main(int argc, char** argv)
 {
     // Options come before the plugin; everything after the script belongs to the script.
     bool failOnCallbackError = false;
+    bool strict = false;
+    bool failOnWarning = false;
     int first = 1;
     for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
         if (std::strcmp(argv[first], "--help") == 0) {
@@ -231,6 +237,10 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[first], "--fail-on-callback-error") == 0)
             failOnCallbackError = true;
+        else if (std::strcmp(argv[first], "--strict") == 0)
+            strict = true;
+        else if (std::strcmp(argv[first], "--fail-on-warning") == 0)
+            strict = failOnWarning = true;
         else if (std::strcmp(argv[first], "--") == 0) {
             ++first;
             break;
@@ -282,6 +292,8 @@ int main(int argc, char** argv)
     SetDefaultTempName(BaseNameOf(script).c_str());
     PumpMessages(0);
 
+    if (strict)   // before registration: the threads the plugin makes inherit the hook
+        InstallStrictChecks(L);
     int exitCode = ExitUsage;
     if (RegisterPluginActions(L))
         exitCode = RunScript(L, script);
@@ -298,6 +310,11 @@ int main(int argc, char** argv)
     if (failOnCallbackError && CallbackErrorBoxCount() > 0 && exitCode == 0) {
         std::fprintf(stderr, "hostsim: %d callback error box(es) appeared\n", CallbackErrorBoxCount());
         exitCode = ExitScriptError;
+    }
+    if (StrictWarningCount() > 0) {
+        std::fprintf(stderr, "hostsim: %d strict warning(s)\n", StrictWarningCount());
+        if (failOnWarning && exitCode == 0)
+            exitCode = ExitScriptError;
     }
     std::fflush(stdout);
     std::fflush(stderr);

@@ -284,6 +284,21 @@ bool PluginLoaded()
     return pluginModule != nullptr;
 }
 
+HMODULE PluginModule()
+{
+    return pluginModule;
+}
+
+std::vector<std::string> PluginExportNames()
+{
+    return pluginModule ? ExportNames(pluginModule) : std::vector<std::string>();
+}
+
+const std::string& PluginActionXml()
+{
+    return texts.actionXml;
+}
+
 bool RegisterPluginActions(lua_State* L, bool own)
 {
     auto registerActions = ExportOf<RegisterExport>(pluginModule, "velPlg_Action_RegisterActions");
