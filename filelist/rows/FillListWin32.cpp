@@ -21,6 +21,7 @@
 #include "filelist/rows/SortKeys.h"
 #include "filelist/rows/WideTextWin32.h"
 #include "filelist/TextSplit.h"
+#include "winlib/AnsiTextWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
 
@@ -102,8 +103,8 @@ const char* TypeOfUnnamedFile(const FolderListing& listing, const wchar_t* name,
     std::size_t extensionLength = 0;
     char key[ExtensionKeySize];
     ExtensionCache* cache = &listModule.extensionCache;
-    bool cached =
-        dot && NarrowExactly(dot, extension, sizeof extension, &extensionLength) && MakeExtensionKey(extension, key);
+    bool cached = dot && NarrowExactly(dot, extension, sizeof extension, &extensionLength) &&
+        MakeExtensionKey(extension, key, IsSystemLeadByte);
     const char* found = nullptr;
     std::int32_t cachedIcon = 0;
     if (cached && FindExtension(cache, key, &cachedIcon, &found)) {
@@ -210,17 +211,11 @@ void ListRoot(ListingRows& rows, const ControlRecord& record)
         rows.Append(MyDocuments, OtherGroup, listModule.myDocumentsIcon, listModule.myDocumentsName);
 }
 
-bool HasOneBackslash(const char* text)
-{
-    const char* first = std::strchr(text, '\\');
-    return first && !std::strchr(first + 1, '\\');
-}
-
 void ListFolder(ListingRows& rows, const ControlRecord& record)
 {
     const char* folder = record.folder;
     if (!(record.flags & NoParentFolder)) {
-        bool toDrives = HasOneBackslash(folder) ||
+        bool toDrives = HasOneBackslash(folder, IsSystemLeadByte) ||
             (listModule.myDocumentsAvailable && !(record.flags & NoMyDocuments) &&
              std::strcmp(folder, listModule.myDocumentsPath) == 0);
         rows.Append(toDrives ? ParentToDrives : ParentFolder, ParentGroup, listModule.folderIconIndex, ParentRowName);
@@ -228,7 +223,7 @@ void ListFolder(ListingRows& rows, const ControlRecord& record)
     bool wantFolders = !(record.flags & NoFolders);
     bool wantFiles = !(record.flags & NoFiles);
     std::string_view patterns[MaxSubPatterns];
-    int patternCount = wantFiles ? SplitPatternList(record.pattern, patterns, MaxSubPatterns) : 0;
+    int patternCount = wantFiles ? SplitPatternList(record.pattern, patterns, MaxSubPatterns, IsSystemLeadByte) : 0;
     FolderNameIndex names;   // read only when an entry needs its short name
     FolderListing listing = {folder, std::strlen(folder), wantFolders, false, nullptr, {}, names.Platform()};
     WidenAnsi(folder, listing.wideFolder, PathBufferSize);
@@ -270,7 +265,7 @@ void ReleaseListing()
 const char* LookupFileType(const char* fullPath, int* icon)
 {
     char key[ExtensionKeySize];
-    bool cached = MakeExtensionKey(fullPath, key);
+    bool cached = MakeExtensionKey(fullPath, key, IsSystemLeadByte);
     const char* typeName = nullptr;
     std::int32_t cachedIcon = 0;
     if (cached && FindExtension(&listModule.extensionCache, key, &cachedIcon, &typeName)) {
@@ -299,7 +294,7 @@ void FillList(ControlSlot* slot, const char* text)
     char pattern[PathBufferSize];
     CopyBounded(folder, PathBufferSize, record->folder);
     CopyBounded(pattern, PathBufferSize, record->pattern);
-    if (!ApplyListText(text, folder, pattern))
+    if (!ApplyListText(text, folder, pattern, IsSystemLeadByte))
         return;   // a part longer than 259 characters: the list stays as it is
     const bool otherFolder = !record->filled || std::strcmp(folder, record->folder) != 0;
     CopyBounded(record->folder, PathBufferSize, folder);
