@@ -24,12 +24,12 @@ bool AppendExactly(const wchar_t* path, bool* outOfMemory)
 
 // The name of entry i: as it is when the code page spells it, else the path's short form when
 // that opens the very same entry; else the empty text (no path that the ANSI calls open leads
-// to it). False only without memory.
+// to it). False at an empty name and without memory: the collection ends there.
 bool CollectOne(HDROP drop, UINT i)
 {
     UINT units = DragQueryFileW(drop, i, nullptr, 0);
     if (units == 0)
-        return true;   // no name: nothing was dropped there
+        return false;   // an empty name ends the list, as its closing NUL does
     auto* wide = static_cast<wchar_t*>(ModuleAlloc((units + 1) * sizeof(wchar_t)));
     if (!wide)
         return false;
@@ -54,7 +54,7 @@ std::size_t CollectDroppedFiles(HDROP drop)
     UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i)
         if (!CollectOne(drop, i))
-            break;   // out of memory: the names so far are handed out
+            break;   // the end of the list, or out of memory: the names so far are handed out
     DragFinish(drop);
     return DroppedFileCount();
 }
