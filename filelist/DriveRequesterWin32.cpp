@@ -136,7 +136,7 @@ void OpenDriveRequester(ControlSlot* slot, std::int32_t drive)
         return;
     record->requestedDrive = drive;
     LPARAM parameter = reinterpret_cast<LPARAM>(record);
-    HWND owner = listModule.topLevelWindow;
+    HWND owner = GetAncestor(ListWindowOf(slot), GA_ROOT);   // the host page's top-level window
     HWND dialog = nullptr;
     if (listModule.shellModule &&
         FindResourceA(listModule.shellModule, MAKEINTRESOURCEA(ShellRequesterTemplate), RT_DIALOG))

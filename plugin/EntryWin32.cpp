@@ -19,7 +19,7 @@ void Startup()
 
 void Shutdown()
 {
-    FileListShutdown();        // first: the monitor threads go, so no later step waits on them
+    FileListShutdown(false);   // first, waiting for nothing: the monitor threads have given the module back
     EventsShutdown();          // host windows get their procedures back; instances are dismantled
     ReleaseInstances();        // records that no window removed
     WindowLibraryShutdown();   // the library's remaining windows, its registries

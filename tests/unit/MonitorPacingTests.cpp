@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -44,6 +45,11 @@ struct ClockedPlatform {
     std::map<std::string, MonitorHandle> openable;              // what openWatch gives for a folder; absent: 0
     std::map<std::string, std::vector<std::uint64_t>> stamps;   // successive stamps of a folder
     std::set<MonitorHandle> signalled;
+    std::map<std::string, std::uint32_t> openTakes;   // ms an opening of the folder moves the clock
+    std::uint32_t stampTakes = 0;                     // ms each stamp moves the clock
+    std::set<std::string> notRenewed;                 // folders the platform does not renew
+    std::vector<std::string> traces;
+    std::size_t waitsWhenPrepared = Forever;
     MonitorGroup* group = nullptr;
 
     MonitorPlatform Platform()
@@ -70,11 +76,13 @@ struct ClockedPlatform {
             auto found = self->openable.find(folder);
             MonitorHandle h = found == self->openable.end() ? 0 : found->second;
             self->calls.push_back("open " + std::string(folder) + " " + std::to_string(h));
+            self->clock += self->openTakes[folder];
             if (found != self->openable.end())
                 found->second += 100;   // the next opening gives another handle
             return h;
         };
         p.folderStamp = [](void* c, const char* folder) -> std::uint64_t {
+            Self(c)->clock += Self(c)->stampTakes;
             auto& values = Self(c)->stamps[folder];
             if (values.empty())
                 return 1;
@@ -83,6 +91,9 @@ struct ClockedPlatform {
                 values.erase(values.begin());
             return value;
         };
+        p.renews = [](void* c, const char* folder) { return Self(c)->notRenewed.count(folder) == 0; };
+        p.trace = [](void* c, const char* line) { Self(c)->traces.push_back(line); };
+        p.prepareThread = [](void* c) { Self(c)->waitsWhenPrepared = Self(c)->waits.size(); };
         p.context = this;
         return p;
     }
@@ -109,7 +120,7 @@ struct ClockedPlatform {
             group->requestKind = kind;
             group->requestWindow = window;
             group->requestHandle = watch;
-            group->requestFolder = folder;
+            std::snprintf(group->requestFolder, sizeof group->requestFolder, "%s", folder ? folder : "");
             group->requestPauseMs = pauseMs;
             group->requestPending = pending ? 1 : 0;
             group->requestStop = stop ? 1 : 0;
@@ -241,7 +252,7 @@ TEST(MonitorPacing, AStreamIsRefilledOncePerPauseAndTheLastChangeIsListed)
             g.requestKind = kind;
             g.requestWindow = 1;
             g.requestHandle = watch;
-            g.requestFolder = "C:\\A\\";
+            std::snprintf(g.requestFolder, sizeof g.requestFolder, "C:\\A\\");
             g.requestPauseMs = pauseMs;
             g.requestPending = pending ? 1 : 0;
             g.requestStop = 0;
@@ -348,6 +359,58 @@ TEST_F(PacingFixture, AListWhoseNewFolderCannotBeWatchedGetsItsEarlierWatchBack)
     Run();
     EXPECT_EQ(fake.calls, (std::vector<std::string>{"close 11", "open C:\\A\\ 31", "close 31"}));
     EXPECT_EQ(fake.posts, (std::vector<Post>{{1, 10}, {1, 20}}));
+}
+
+// The thread opens a requested folder itself, after the acknowledgement; an opening slower than
+// the acknowledgement time gives that folder up alone: the others keep being watched and
+// refreshed, the list's next request for it is passed over, another folder is watched again.
+TEST_F(PacingFixture, AFolderTooSlowToOpenIsWatchedNoMoreAndTheOthersGoOn)
+{
+    fake.openable = {{"C:\\A\\", 31}, {"N:\\Slow\\", 41}, {"C:\\B\\", 51}};
+    fake.openTakes["N:\\Slow\\"] = 6000;
+    fake.notRenewed = {"N:\\Slow\\", "C:\\B\\"};
+    fake.WatchOnce(1, 0, "C:\\A\\");
+    fake.WatchOnce(2, 0, "N:\\Slow\\");
+    fake.Change(31, 6010);                 // list 1 refreshes after the slow opening
+    fake.WatchOnce(1, 0, "C:\\A\\");   // its refill
+    fake.WatchOnce(2, 0, "N:\\Slow\\");   // a refresh of list 2: not tried again
+    fake.WatchOnce(2, 0, "C:\\B\\");      // list 2 shows another folder
+    fake.Change(51, 6030);
+    Run();
+    EXPECT_EQ(fake.posts, (std::vector<Post>{{1, 6010}, {2, 6030}}));
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"open C:\\A\\ 31", "open N:\\Slow\\ 41", "close 41",
+                                                    "close 31", "open C:\\A\\ 131", "open C:\\B\\ 51",
+                                                    "close 51"}));
+    ASSERT_EQ(fake.traces.size(), 1u);
+    EXPECT_NE(fake.traces[0].find("N:\\Slow\\"), std::string::npos) << fake.traces[0];
+    EXPECT_EQ(fake.waitsWhenPrepared, 0u);   // the thread set itself up before its first wait
+    EXPECT_EQ(failed, 0);
+}
+
+// Renewal skips the folders the platform does not renew, and a round that passes its budget
+// leaves the rest to the next round, which starts where it stopped.
+TEST_F(PacingFixture, RenewalSkipsWhatNeedsNoneAndARoundStaysWithinItsBudget)
+{
+    fake.openable = {{"C:\\A\\", 31}, {"C:\\B\\", 32}, {"C:\\C\\", 33}};
+    fake.notRenewed = {"R:\\Stick\\"};
+    fake.WatchOnce(1, 11, "C:\\A\\");
+    fake.WatchOnce(2, 12, "R:\\Stick\\");
+    fake.WatchOnce(3, 13, "C:\\B\\");
+    fake.WatchOnce(4, 14, "C:\\C\\");
+    fake.At(1000);   // the first round: everything is new
+    fake.steps.push_back([this](const MonitorHandle*, std::uint32_t, std::uint32_t) {
+        fake.stampTakes = 15;   // from now on each look at a folder costs 15 ms
+        fake.clock = 2000;
+        return WaitOtherResult;
+    });
+    fake.TimesOut(3100);
+    Run();
+    // Round at 2000: A and B are looked at (30 ms), C is left; the round at ~3000 starts with C,
+    // then A, and leaves B.
+    EXPECT_EQ(fake.calls,
+              (std::vector<std::string>{"close 11", "close 13", "open C:\\A\\ 31", "open C:\\B\\ 32",   //
+                                        "close 14", "close 31", "open C:\\C\\ 33", "open C:\\A\\ 131"}));
+    EXPECT_TRUE(fake.posts.empty());
 }
 
 }   // namespace
