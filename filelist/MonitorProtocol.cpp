@@ -126,8 +126,8 @@ bool Renews(const MonitorPlatform& platform, const char* folder)
 
 // A watch of the folder, opened on this thread; *slow when that took longer than OpenWatchLimit
 // (the handle is then closed and 0 returned). The requesting side sees which list is opening.
-MonitorHandle OpenInTime(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window,
-                         const char* folder, bool* slow)
+MonitorHandle OpenInTime(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window, const char* folder,
+                         bool* slow)
 {
     *slow = false;
     if (!platform.openWatch)
@@ -517,8 +517,8 @@ void RunMonitorLoop(MonitorGroup* group, const MonitorPlatform& platform)
             // Copied before the acknowledgement; what may take long (opening a watch) runs after it.
             char folder[PathBufferSize];
             CopyBounded(folder, sizeof folder, group->requestFolder);
-            Request request{group->requestKind, group->requestWindow,  group->requestHandle,
-                            folder,             group->requestPauseMs, group->requestPending != 0};
+            Request request{group->requestKind,    group->requestWindow,      group->requestHandle, folder,
+                            group->requestPauseMs, group->requestPending != 0};
             platform.resetEvent(platform.context, group->requestEvent);
             platform.setEvent(platform.context, group->acknowledgeEvent);
             if (serving)
@@ -587,8 +587,7 @@ void RosterRemove(MonitorRoster* roster, MonitorWindow window)
     }
 }
 
-std::uint32_t RosterRemoveGroup(MonitorRoster* roster, std::uint32_t group, MonitorWindow* windows,
-                                std::uint32_t room)
+std::uint32_t RosterRemoveGroup(MonitorRoster* roster, std::uint32_t group, MonitorWindow* windows, std::uint32_t room)
 {
     std::uint32_t taken = 0;
     for (std::uint32_t i = 0; i < roster->count;) {

@@ -161,6 +161,5 @@ bool RosterAdd(MonitorRoster* roster, const MonitorPlatform& platform, MonitorWi
 void RosterRemove(MonitorRoster* roster, MonitorWindow window);
 // Takes every list of the group off the roster; stores up to `room` of them in windows and
 // returns how many were taken.
-std::uint32_t RosterRemoveGroup(MonitorRoster* roster, std::uint32_t group, MonitorWindow* windows,
-                                std::uint32_t room);
+std::uint32_t RosterRemoveGroup(MonitorRoster* roster, std::uint32_t group, MonitorWindow* windows, std::uint32_t room);
 void ReleaseRoster(MonitorRoster* roster, const MonitorPlatform& platform);

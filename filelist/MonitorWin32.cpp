@@ -37,8 +37,8 @@ struct MonitorThread {
     HANDLE thread;
 };
 
-constexpr DWORD StopBound = RequestBound;         // ms a stop waits for a thread to leave
-constexpr DWORD SchedulingGrace = 2000;           // ms a thread that is in no file call may take
+constexpr DWORD StopBound = RequestBound;   // ms a stop waits for a thread to leave
+constexpr DWORD SchedulingGrace = 2000;     // ms a thread that is in no file call may take
 constexpr std::uint32_t MaxGivenUp = 16;
 
 bool monitorStarted = false;
@@ -388,8 +388,9 @@ void PauseChanges(HWND list, std::uint32_t milliseconds, bool pending)
     LockGuard guard = monitorLock.Lock();
     std::uint32_t index = 0;
     if (MonitorThread* t = WatchingThread(list, &index))
-        Taken(index, SendPauseRequest(&t->block->group, PlatformFor(t->block), reinterpret_cast<MonitorWindow>(list),
-                                      milliseconds, pending));
+        Taken(index,
+              SendPauseRequest(&t->block->group, PlatformFor(t->block), reinterpret_cast<MonitorWindow>(list),
+                               milliseconds, pending));
 }
 
 void StopMonitor(bool mayWait)

@@ -3,6 +3,7 @@
 // Exit code: 0 the script finished, 1 it raised (or, with --fail-on-callback-error, the plugin
 // showed a callback error box), 2 usage or load error, 3 a crash.
 #include "hostsim/Allocation.h"
+#include "hostsim/Devices.h"
 #include "hostsim/Files.h"
 #include "hostsim/ListReading.h"
 #include "hostsim/MessageBoxes.h"
@@ -70,6 +71,7 @@ constexpr HelperGroup helperGroups[] = {
     {"own list view", RegisterTestListFunctions},
     {"wide names", RegisterWideNameFunctions},
     {"allocation", RegisterAllocationFunctions},
+    {"devices and traces", RegisterDeviceFunctions},
 };
 
 void InstallHostHelpers(lua_State* L)
@@ -119,6 +121,7 @@ void PrintHelp()
                 "options:\n"
                 "  --fail-on-callback-error  exit 1 when the plugin showed a callback error box (a callback\n"
                 "                            raised, or SetCallback named no function)\n"
+                "  --trace                   print the plugin's trace lines (OutputDebugString) to stderr\n"
                 "  --help                    this text\n"
                 "exit: 0 done, 1 the script raised, 2 usage or load error, 3 a crash. Every message box is\n"
                 "printed to stderr as it appears (hostsim: message box \"caption\": text), recorded and closed.\n"
@@ -187,6 +190,7 @@ int main(int argc, char** argv)
 {
     // Options come before the plugin; everything after the script belongs to the script.
     bool failOnCallbackError = false;
+    bool trace = false;
     int first = 1;
     for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
         if (std::strcmp(argv[first], "--help") == 0) {
@@ -195,6 +199,8 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[first], "--fail-on-callback-error") == 0)
             failOnCallbackError = true;
+        else if (std::strcmp(argv[first], "--trace") == 0)
+            trace = true;
         else if (std::strcmp(argv[first], "--") == 0) {
             ++first;
             break;
@@ -213,6 +219,7 @@ int main(int argc, char** argv)
     for (DWORD standard : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
         SetHandleInformation(GetStdHandle(standard), HANDLE_FLAG_INHERIT, 0);
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    InstallTraceCatcher(trace);
     std::string pluginPath = WindowsPathOf(argv[first]);
     std::string script = WindowsPathOf(argv[first + 1]);
     if (GetFileAttributesA(script.c_str()) == INVALID_FILE_ATTRIBUTES) {

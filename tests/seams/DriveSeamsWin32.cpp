@@ -78,6 +78,56 @@ int NotReadyDrives(lua_State* L)
     return 1;
 }
 
+DWORD extraDrives = 0;   // drive bits GetLogicalDrives adds for the plugin
+DWORD slowWatchMs = 0;
+char slowWatchFolder[MAX_PATH] = "";
+
+DWORD WINAPI StandInGetLogicalDrives()
+{
+    return GetLogicalDrives() | extraDrives;
+}
+
+// A watch of the chosen folder takes slowWatchMs to open, as one on a share that has gone away.
+HANDLE WINAPI StandInFindFirstChangeNotificationA(LPCSTR folder, BOOL subtree, DWORD filter)
+{
+    if (folder && slowWatchFolder[0] && lstrcmpiA(folder, slowWatchFolder) == 0)
+        Sleep(slowWatchMs);
+    return FindFirstChangeNotificationA(folder, subtree, filter);
+}
+
+HMODULE PluginOf(lua_State* L)
+{
+    const char* plugin = luaL_checkstring(L, 1);
+    HMODULE module = GetModuleHandleA(plugin);
+    if (!module)
+        luaL_error(L, "the plugin %s is not loaded", plugin);
+    return module;
+}
+
+// testseams.ExtraDrives(pluginPath, letters) -> imports redirected: the plugin's GetLogicalDrives
+// also answers these letters (a running process here does not see a drive added to the prefix).
+int ExtraDrives(lua_State* L)
+{
+    HMODULE module = PluginOf(L);
+    extraDrives = 0;
+    for (const char* c = luaL_checkstring(L, 2); *c; ++c)
+        extraDrives |= 1u << ((*c & ~0x20) - 'A');
+    lua_pushinteger(L, PatchImport(module, "GetLogicalDrives", reinterpret_cast<void*>(StandInGetLogicalDrives)));
+    return 1;
+}
+
+// testseams.SlowWatch(pluginPath, folder, ms) -> imports redirected.
+int SlowWatch(lua_State* L)
+{
+    HMODULE module = PluginOf(L);
+    lstrcpynA(slowWatchFolder, luaL_checkstring(L, 2), sizeof slowWatchFolder);
+    slowWatchMs = static_cast<DWORD>(luaL_checkinteger(L, 3));
+    lua_pushinteger(L,
+                    PatchImport(module, "FindFirstChangeNotificationA",
+                                reinterpret_cast<void*>(StandInFindFirstChangeNotificationA)));
+    return 1;
+}
+
 int GetMode(lua_State* L)
 {
     UINT mode = SetErrorMode(0);
@@ -96,8 +146,9 @@ int SetMode(lua_State* L)
 
 extern "C" __declspec(dllexport) int luaopen_testseams(lua_State* L)
 {
-    static const luaL_Reg functions[] = {
-        {"NotReadyDrives", NotReadyDrives}, {"ErrorMode", GetMode}, {"SetErrorMode", SetMode}, {nullptr, nullptr}};
+    static const luaL_Reg functions[] = {{"NotReadyDrives", NotReadyDrives}, {"ExtraDrives", ExtraDrives},
+                                         {"SlowWatch", SlowWatch},           {"ErrorMode", GetMode},
+                                         {"SetErrorMode", SetMode},          {nullptr, nullptr}};
     lua_newtable(L);
     luaL_register(L, nullptr, functions);
     return 1;

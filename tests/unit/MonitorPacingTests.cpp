@@ -371,16 +371,16 @@ TEST_F(PacingFixture, AFolderTooSlowToOpenIsWatchedNoMoreAndTheOthersGoOn)
     fake.notRenewed = {"N:\\Slow\\", "C:\\B\\"};
     fake.WatchOnce(1, 0, "C:\\A\\");
     fake.WatchOnce(2, 0, "N:\\Slow\\");
-    fake.Change(31, 6010);                 // list 1 refreshes after the slow opening
-    fake.WatchOnce(1, 0, "C:\\A\\");   // its refill
+    fake.Change(31, 6010);                // list 1 refreshes after the slow opening
+    fake.WatchOnce(1, 0, "C:\\A\\");      // its refill
     fake.WatchOnce(2, 0, "N:\\Slow\\");   // a refresh of list 2: not tried again
     fake.WatchOnce(2, 0, "C:\\B\\");      // list 2 shows another folder
     fake.Change(51, 6030);
     Run();
     EXPECT_EQ(fake.posts, (std::vector<Post>{{1, 6010}, {2, 6030}}));
-    EXPECT_EQ(fake.calls, (std::vector<std::string>{"open C:\\A\\ 31", "open N:\\Slow\\ 41", "close 41",
-                                                    "close 31", "open C:\\A\\ 131", "open C:\\B\\ 51",
-                                                    "close 51"}));
+    EXPECT_EQ(fake.calls,
+              (std::vector<std::string>{"open C:\\A\\ 31", "open N:\\Slow\\ 41", "close 41", "close 31",
+                                        "open C:\\A\\ 131", "open C:\\B\\ 51", "close 51"}));
     ASSERT_EQ(fake.traces.size(), 1u);
     EXPECT_NE(fake.traces[0].find("N:\\Slow\\"), std::string::npos) << fake.traces[0];
     EXPECT_EQ(fake.waitsWhenPrepared, 0u);   // the thread set itself up before its first wait
