@@ -3,7 +3,7 @@
 // StopDeviceWindow(false) may run on whichever thread unloads the module.
 #include "filelist/DeviceWindowWin32.h"
 
-#include "filelist/NavigationWin32.h"
+#include "filelist/navigation/VolumeChangeWin32.h"
 #include "winlib/ModuleWin32.h"
 
 namespace {

@@ -3,14 +3,16 @@
 #include "filelist/HandleMessageWin32.h"
 #include <commctrl.h>
 #include <cstring>
+#include "filelist/ControlReportsWin32.h"
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/FileListWin32.h"
-#include "filelist/MonitorWin32.h"
-#include "filelist/NavigationRules.h"
-#include "filelist/NavigationWin32.h"
-#include "filelist/OwnerDataWin32.h"
-#include "filelist/RefreshListWin32.h"
-#include "filelist/SortListWin32.h"
+#include "filelist/GridPaintWin32.h"
+#include "filelist/monitor/MonitorWin32.h"
+#include "filelist/monitor/RefreshListWin32.h"
+#include "filelist/navigation/NavigationRules.h"
+#include "filelist/navigation/NavigationWin32.h"
+#include "filelist/rows/OwnerDataWin32.h"
+#include "filelist/rows/SortListWin32.h"
 
 namespace {
 

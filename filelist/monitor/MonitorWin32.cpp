@@ -14,9 +14,9 @@
 // them on another thread, and the folder it was opening is watched no more. Ending the monitor
 // at unload waits for nothing under the loader lock: there every thread has already given its
 // reference back.
-#include "filelist/MonitorWin32.h"
+#include "filelist/monitor/MonitorWin32.h"
 
-#include "filelist/MonitorProtocol.h"
+#include "filelist/monitor/MonitorProtocol.h"
 #include "winlib/BoundedText.h"
 #include "winlib/GrowBlock.h"
 #include "winlib/HandlesWin32.h"

@@ -15,7 +15,7 @@
 // renewed, and a round stops after RenewRoundBudget, the next one going on where it stopped.
 // A watch that takes longer than OpenWatchLimit to open gives its folder up: it is watched no
 // more (said once on the trace channel) until the list asks for another folder.
-#include "filelist/MonitorProtocol.h"
+#include "filelist/monitor/MonitorProtocol.h"
 
 #include <cstring>
 #include "winlib/BoundedText.h"
