@@ -40,6 +40,8 @@ LONG CALLBACK CatchTrace(EXCEPTION_POINTERS* pointers) noexcept
 struct Broadcast {
     UINT event;
     DEV_BROADCAST_VOLUME volume;
+    DEV_BROADCAST_HANDLE handle;
+    bool ofHandle;
     int sent;
 };
 
@@ -50,23 +52,48 @@ BOOL CALLBACK SendToWindow(HWND window, LPARAM lParam)
     if (process != GetCurrentProcessId())
         return TRUE;
     auto* broadcast = reinterpret_cast<Broadcast*>(lParam);
-    SendMessageA(window, WM_DEVICECHANGE, broadcast->event, reinterpret_cast<LPARAM>(&broadcast->volume));
+    LPARAM header = broadcast->ofHandle ? reinterpret_cast<LPARAM>(&broadcast->handle)
+                                        : reinterpret_cast<LPARAM>(&broadcast->volume);
+    SendMessageA(window, WM_DEVICECHANGE, broadcast->event, header);
     ++broadcast->sent;
     return TRUE;
 }
 
 // Host.DeviceChange("arrival" | "removal", "DE") -> the number of windows it was sent to.
+// Host.DeviceChange("queryremove" | "queryremovefailed" | "removecomplete", notification, handle):
+// the same with a DEV_BROADCAST_HANDLE for a handle registered for device notifications.
 int HostDeviceChange(lua_State* L)
 {
     const char* event = luaL_checkstring(L, 1);
-    const char* letters = luaL_checkstring(L, 2);
     Broadcast broadcast = {};
-    if (std::strcmp(event, "arrival") == 0)
-        broadcast.event = DBT_DEVICEARRIVAL;
-    else if (std::strcmp(event, "removal") == 0)
-        broadcast.event = DBT_DEVICEREMOVECOMPLETE;
-    else
-        return luaL_argerror(L, 1, "\"arrival\" or \"removal\" expected");
+    struct Named {
+        const char* name;
+        UINT event;
+        bool ofHandle;
+    };
+    const Named events[] = {{"arrival", DBT_DEVICEARRIVAL, false},
+                            {"removal", DBT_DEVICEREMOVECOMPLETE, false},
+                            {"queryremove", DBT_DEVICEQUERYREMOVE, true},
+                            {"queryremovefailed", DBT_DEVICEQUERYREMOVEFAILED, true},
+                            {"removecomplete", DBT_DEVICEREMOVECOMPLETE, true}};
+    const Named* named = nullptr;
+    for (const Named& e : events)
+        if (std::strcmp(event, e.name) == 0)
+            named = &e;
+    if (!named)
+        return luaL_argerror(L, 1, "a device event expected");
+    broadcast.event = named->event;
+    if (named->ofHandle) {
+        broadcast.ofHandle = true;
+        broadcast.handle.dbch_size = sizeof broadcast.handle;
+        broadcast.handle.dbch_devicetype = DBT_DEVTYP_HANDLE;
+        broadcast.handle.dbch_hdevnotify = reinterpret_cast<HDEVNOTIFY>(static_cast<UINT_PTR>(luaL_checknumber(L, 2)));
+        broadcast.handle.dbch_handle = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(luaL_checknumber(L, 3)));
+        EnumWindows(SendToWindow, reinterpret_cast<LPARAM>(&broadcast));
+        lua_pushnumber(L, broadcast.sent);
+        return 1;
+    }
+    const char* letters = luaL_checkstring(L, 2);
     broadcast.volume.dbcv_size = sizeof broadcast.volume;
     broadcast.volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
     for (const char* c = letters; *c; ++c) {

@@ -16,6 +16,7 @@
 // reference back.
 #include "filelist/monitor/MonitorWin32.h"
 
+#include "filelist/DeviceWindowWin32.h"
 #include "filelist/monitor/MonitorProtocol.h"
 #include "winlib/BoundedText.h"
 #include "winlib/GrowBlock.h"
@@ -118,10 +119,7 @@ std::uint64_t FolderStamp(void*, const char* folder)
 // drive is never reopened by itself (slow, and a removable drive must be free to go).
 bool Renews(void*, const char* folder)
 {
-    if (!renewalsNeeded || !folder || !folder[0] || folder[1] != ':' || folder[2] != '\\')
-        return false;
-    char root[4] = {folder[0], ':', '\\', 0};
-    return GetDriveTypeA(root) == DRIVE_FIXED;
+    return renewalsNeeded && DriveTypeOf(folder) == DRIVE_FIXED;
 }
 
 // Critical-error boxes ("no disk in the drive") off for this thread only; where the call does
@@ -347,6 +345,7 @@ void WatchFolder(HWND list, const char* folder)
 {
     if (!list || !folder || !monitorStarted || MonitorFailed(&monitorFailed))
         return;
+    GuardVolume(list, folder);
     MonitorWindow window = reinterpret_cast<MonitorWindow>(list);
     LockGuard guard = monitorLock.Lock();
     if (IsGivenUp(list, folder))
@@ -363,7 +362,7 @@ void WatchFolder(HWND list, const char* folder)
     }
 }
 
-void UnwatchFolder(HWND list)
+void StopWatching(HWND list)
 {
     if (!list || !monitorStarted)
         return;
@@ -379,6 +378,17 @@ void UnwatchFolder(HWND list)
     ForgetGivenUp(list);
     if (roster.count == 0)
         EndThreads(true);   // nothing is watched: no thread keeps the module loaded
+}
+
+void UnwatchFolder(HWND list)
+{
+    ReleaseVolumeGuard(list);
+    StopWatching(list);
+}
+
+bool MonitorRenewsWatches()
+{
+    return renewalsNeeded;
 }
 
 void PauseChanges(HWND list, std::uint32_t milliseconds, bool pending)

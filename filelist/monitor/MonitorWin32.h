@@ -16,6 +16,11 @@ void StartMonitor();
 // The folder is opened by a monitor thread; the caller waits for no file-system call.
 void WatchFolder(HWND list, const char* folder);
 void UnwatchFolder(HWND list);
+// Closes the list's watch at once and keeps its volume's guard (a removal being asked for);
+// WatchFolder watches it again.
+void StopWatching(HWND list);
+// Whether idle watches are renewed on this platform (it gives no signal for a deleted folder).
+bool MonitorRenewsWatches();
 // After a refresh of the list: no change message for it during the milliseconds; pending, a
 // change message of its was taken off the queue, so one is posted when the pause ends.
 void PauseChanges(HWND list, std::uint32_t milliseconds, bool pending);
