@@ -8,7 +8,8 @@
 std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int height, const char* text,
                             std::uint32_t flags);
 // Before the module unloads: ends the monitor threads and closes the device window. mayWait:
-// outside the loader lock, on the thread that created the lists (each monitor thread then gets
-// a short time to leave). Without it, for process detach, nothing waits and no window of
-// another thread is destroyed.
+// inside a call of the host, on the thread that created the lists (a late monitor thread is then
+// abandoned with a reference to the module). Without it, for process detach, each monitor thread
+// is waited for only until it signals from its last kernel call, and no window of another thread
+// is destroyed.
 void FileListShutdown(bool mayWait);

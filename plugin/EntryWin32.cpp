@@ -19,7 +19,7 @@ void Startup()
 
 void Shutdown()
 {
-    FileListShutdown(false);   // first, waiting for nothing: the monitor threads have given the module back
+    FileListShutdown(false);   // first: each monitor thread signals from its last kernel call, briefly
     EventsShutdown();          // host windows get their procedures back; instances are dismantled
     ReleaseInstances();        // records that no window removed
     WindowLibraryShutdown();   // the library's remaining windows, its registries

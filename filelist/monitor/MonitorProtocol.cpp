@@ -268,6 +268,10 @@ void RenewIdleWatches(MonitorGroup* group, const MonitorPlatform& platform)
             list->renewFrom = i;   // the rest keep their state for the next round
             break;
         }
+        if (StopRequested(group)) {
+            dueCount = 0;   // nothing is closed: the thread is on its way out
+            break;
+        }
         WatchEntry& entry = list->entries[i];
         bool idle = !entry.active;
         entry.active = false;
@@ -284,6 +288,8 @@ void RenewIdleWatches(MonitorGroup* group, const MonitorPlatform& platform)
         CloseEntryWatch(list, platform, due[d]);
     for (std::uint32_t d = 0; d < dueCount; ++d) {
         std::uint32_t i = due[d];
+        if (StopRequested(group))
+            return;   // the closed watches are not wanted any more
         WatchEntry& entry = list->entries[i];
         bool slow = false;
         list->handles[i] = OpenInTime(group, platform, list->windows[i], entry.folder, &slow);
@@ -343,7 +349,7 @@ bool SendRequest(MonitorGroup* group, const MonitorPlatform& platform, const Req
 {
     group->requestWindow = request.window;
     group->requestHandle = request.watch;
-    group->requestStop = stop ? 1 : 0;
+    __atomic_store_n(&group->requestStop, stop ? 1 : 0, __ATOMIC_RELEASE);
     group->requestKind = request.kind;
     CopyBounded(group->requestFolder, sizeof group->requestFolder, request.folder);
     group->requestPauseMs = request.pauseMs;
@@ -446,6 +452,30 @@ MonitorWindow OpeningWindow(const MonitorGroup* group)
     return __atomic_load_n(&group->openingWindow, __ATOMIC_ACQUIRE);
 }
 
+bool HandOverModule(MonitorGroup* group)
+{
+    std::int32_t serving = ThreadServing;
+    return __atomic_compare_exchange_n(&group->exitState, &serving, ThreadHoldsModule, false, __ATOMIC_ACQ_REL,
+                                       __ATOMIC_ACQUIRE);
+}
+
+bool LeavesHoldingModule(MonitorGroup* group)
+{
+    std::int32_t serving = ThreadServing;
+    return !__atomic_compare_exchange_n(&group->exitState, &serving, ThreadLeaving, false, __ATOMIC_ACQ_REL,
+                                        __ATOMIC_ACQUIRE);
+}
+
+bool StopRequested(const MonitorGroup* group)
+{
+    return __atomic_load_n(&group->requestStop, __ATOMIC_ACQUIRE) != 0;
+}
+
+void RequestStop(MonitorGroup* group)
+{
+    __atomic_store_n(&group->requestStop, 1, __ATOMIC_RELEASE);
+}
+
 bool SendMonitorRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window, MonitorHandle watch,
                         bool stop)
 {
@@ -512,19 +542,21 @@ void RunMonitorLoop(MonitorGroup* group, const MonitorPlatform& platform)
         if (result == WaitTimeoutResult || result >= count)
             continue;
         if (result == 0) {
-            if (group->requestStop)
+            if (StopRequested(group))
                 return;
-            // Copied before the acknowledgement; what may take long (opening a watch) runs after it.
             char folder[PathBufferSize];
             CopyBounded(folder, sizeof folder, group->requestFolder);
             Request request{group->requestKind,    group->requestWindow,      group->requestHandle, folder,
                             group->requestPauseMs, group->requestPending != 0};
             platform.resetEvent(platform.context, group->requestEvent);
-            platform.setEvent(platform.context, group->acknowledgeEvent);
             if (serving)
                 ApplyRequest(group, platform, request);
             else if (request.watch)
                 platform.closeWatch(platform.context, request.watch);
+            // After the request's file-system calls: a requester left waiting past its bound
+            // abandons the thread and hands it a reference to the module for the rest of its call.
+            if (!GroupAbandoned(group))
+                platform.setEvent(platform.context, group->acknowledgeEvent);
             continue;
         }
         if (MonitorFailed(group->failed))

@@ -99,8 +99,8 @@ void RemoveWaitEntry(WaitList* list, std::uint32_t index);   // later entries mo
 enum class MonitorRequestKind : std::int32_t {
     Watch,       // requestHandle watches the window's folder continuously; 0 = stop watching it
     WatchOnce,   // the same, closed at the first change (the list's refill watches anew), renewed
-                 // while idle; with no handle the thread opens requestFolder itself, after the
-                 // acknowledgement; when that fails, or with no folder, it opens the folder watched
+                 // while idle; with no handle the thread opens requestFolder itself and then
+                 // acknowledges; when that fails, or with no folder, it opens the folder watched
                  // before again, if any
     Pause,       // the window was refreshed: no post for it during requestPauseMs
 };
@@ -123,7 +123,21 @@ struct MonitorGroup {
     std::int32_t requestPending;          // Pause: a change for the window was taken off the queue
     std::int32_t abandoned;               // set once by the requesting side
     MonitorWindow openingWindow;          // the list whose watch the thread is opening, or 0
+    std::int32_t exitState;               // ThreadExitState: who holds the module when the thread ends
 };
+
+// A thread holds no reference to the module while it serves; one that is abandoned is handed one
+// by the requesting side, which runs inside a call of the host and so cannot be the last holder.
+// The thread learns at its end which way to leave. Both sides change the state once, atomically.
+enum ThreadExitState : std::int32_t { ThreadServing, ThreadLeaving, ThreadHoldsModule };
+// Requesting side, holding a reference of its own to give: true when the thread now owns it;
+// false when the thread is already on its way out without one (the caller keeps its reference).
+bool HandOverModule(MonitorGroup* group);
+// Thread side, once it has released everything it owns: true when it was handed a reference
+// (it leaves by giving it back as it exits), false when it leaves holding none.
+bool LeavesHoldingModule(MonitorGroup* group);
+bool StopRequested(const MonitorGroup* group);
+void RequestStop(MonitorGroup* group);
 
 std::int32_t MonitorFailed(const std::int32_t* failed);
 void SetMonitorFailed(std::int32_t* failed);
@@ -140,7 +154,9 @@ bool SendWatchOnceRequest(MonitorGroup* group, const MonitorPlatform& platform, 
 bool SendPauseRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window,
                       std::uint32_t milliseconds, bool pending);
 // Thread side: serves requests and changes until a stop request, which it leaves unacknowledged
-// for the caller, or until the group is abandoned. Once the monitor has failed it watches nothing and only takes requests (closing
+// for the caller, or until the group is abandoned. A request is acknowledged once its file-system
+// calls are done, so that a requester that gets its acknowledgement in time knows the thread is in
+// no call that could outlast the module; a renewal round ends at a stop request. Once the monitor has failed it watches nothing and only takes requests (closing
 // their handles) so that the stop request still gets through.
 void RunMonitorLoop(MonitorGroup* group, const MonitorPlatform& platform);
 

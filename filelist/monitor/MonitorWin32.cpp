@@ -5,15 +5,24 @@
 // pacing of the posts and the renewal of idle watches are MonitorProtocol's.
 //
 // Threads are started when the first list is watched and told to leave when the last one is
-// no longer watched. Each holds its own reference to the module, taken before it starts, and
-// leaves by FreeLibraryAndExitThread after releasing everything it owns, so the module stays
-// mapped while any of its threads runs and no thread is ever ended forcibly. The requesting
-// side waits RequestBound for a request to be taken; a thread that is stuck in a file-system
-// call past that is abandoned: its block becomes its own (it is on the process heap, as are its
-// wait lists, so it outlives the module's heap), its lists are told to refresh, which watches
-// them on another thread, and the folder it was opening is watched no more. Ending the monitor
-// at unload waits for nothing under the loader lock: there every thread has already given its
-// reference back.
+// no longer watched; none is ever ended forcibly. A serving thread holds no reference to the
+// module, so a host that frees the module while lists are shown unloads it. That is safe because
+// the thread is then in no call that returns into the module's code: a request is acknowledged
+// only after its file-system calls, and the requesting side runs inside a call of the host, which
+// keeps the module loaded while it waits. A thread that is late (RequestBound, or SchedulingGrace
+// when it is merely not scheduled) is abandoned and handed a reference, taken by the requesting
+// side: its block becomes its own (it is on the process heap, as are its wait lists), its lists
+// are told to refresh, which watches them on another thread, the folder it was opening is watched
+// no more, and when its call returns it leaves by FreeLibraryAndExitThread.
+//
+// A thread that leaves holding no reference never returns into the module's code: it queues
+// kernel32's ExitThread to itself as an APC and signals its done event in the same call that
+// enters an alertable wait, so whoever waited for that event may let the module go at once. At
+// unload under the loader lock that wait is short and waits for an event, never for a thread's
+// end (which needs the loader lock). The one call a thread makes on its own, without a request,
+// is the renewal round (only where the platform gives no signal for a deleted folder, and only on
+// local fixed drives); it stops at a stop request, and only a renewal opening still running past
+// the wait at unload could outlast the module.
 #include "filelist/monitor/MonitorWin32.h"
 
 #include "filelist/DeviceWindowWin32.h"
@@ -25,10 +34,12 @@
 
 namespace {
 
-// What a thread owns: its request block and the module reference it gives back when it leaves.
+// What a thread owns: its request block and, once abandoned, the module reference it gives back
+// as it leaves. doneEvent is the requesting side's until the thread is abandoned.
 struct ThreadBlock {
     MonitorGroup group;
     HMODULE module;
+    HANDLE doneEvent;   // manual reset; set as the thread leaves without a reference
     char openingFolder[PathBufferSize];
 };
 
@@ -36,6 +47,7 @@ struct ThreadBlock {
 struct MonitorThread {
     ThreadBlock* block;
     HANDLE thread;
+    HANDLE done;
 };
 
 constexpr DWORD StopBound = RequestBound;   // ms a stop waits for a thread to leave
@@ -197,22 +209,50 @@ bool StartThread(std::uint32_t index)
     block->group.failed = &monitorFailed;
     block->group.requestEvent = reinterpret_cast<MonitorHandle>(CreateEventA(nullptr, TRUE, FALSE, nullptr));
     block->group.acknowledgeEvent = reinterpret_cast<MonitorHandle>(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    block->doneEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE thread = nullptr;
-    if (block->group.requestEvent && block->group.acknowledgeEvent &&
-        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&MonitorThreadMain),
-                           &block->module)) {
+    if (block->group.requestEvent && block->group.acknowledgeEvent && block->doneEvent)
         thread = CreateThread(nullptr, 0, MonitorThreadMain, block, 0, nullptr);
-        if (!thread)
-            FreeLibrary(block->module);
-    }
     if (!thread) {
         CloseEvents(&block->group);
+        if (block->doneEvent)
+            CloseHandle(block->doneEvent);
         ProcessFree(block);
         CannotServe("no thread");
         return false;
     }
-    threads[index] = MonitorThread{block, thread};
+    threads[index] = MonitorThread{block, thread, block->doneEvent};
     return true;
+}
+
+void CloseSlot(MonitorThread& t)
+{
+    CloseHandle(t.thread);
+    CloseHandle(t.done);
+    t = MonitorThread{};
+}
+
+// A late thread: it is given a reference to the module, taken here inside the host's call, and
+// its block, and leaves by itself when its call returns. One already on its way out without a
+// reference keeps none: it is waited for, as it only has its last few calls to make.
+void AbandonThread(MonitorThread& t)
+{
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&MonitorThreadMain),
+                            &module)) {
+        CannotServe("no module reference for a late thread");
+        return;   // the thread keeps its slot and is stopped with the monitor
+    }
+    t.block->module = module;
+    if (!HandOverModule(&t.block->group)) {
+        FreeLibrary(module);
+        WaitForSingleObject(t.done, INFINITE);
+        CloseSlot(t);
+        return;
+    }
+    AbandonGroup(&t.block->group);   // from here on the block and its done event are the thread's
+    CloseHandle(t.thread);
+    t = MonitorThread{};
 }
 
 // The slot for roster group index, made when needed. Under monitorLock.
@@ -269,9 +309,7 @@ bool Taken(std::uint32_t index, bool acknowledged)
         AppendWhole(line, sizeof line, g.folder);
         TraceLine(line);
     }
-    AbandonGroup(group);
-    CloseHandle(t.thread);
-    t = MonitorThread{};
+    AbandonThread(t);
     // The thread's other lists refresh, and their refill watches them on another thread.
     MonitorWindow lists[WatchesPerGroup];
     std::uint32_t count = RosterRemoveGroup(&roster, index, lists, WatchesPerGroup);
@@ -293,24 +331,37 @@ MonitorThread* WatchingThread(HWND list, std::uint32_t* index)
     return &threads[found];
 }
 
-// Every thread leaves; with mayWait each gets StopBound to do so, and one that is late is left
-// to leave by itself. Without it (under the loader lock) every thread has already given its
-// module reference back, so none is touched. Under monitorLock.
+// Every thread is told to leave and gets StopBound to signal that it has. With mayWait (inside
+// a call of the host) a late one is abandoned with a reference. Without it (process detach, under
+// the loader lock) no reference can be given: a late thread is in a renewal opening, and its
+// handles are left to it. Under monitorLock.
 void EndThreads(bool mayWait)
 {
     for (std::uint32_t i = 0; i < threadCount; ++i) {
         MonitorThread& t = threads[i];
         if (!t.block)
             continue;
-        if (mayWait) {
-            t.block->group.requestStop = 1;
-            SetEvent(AsHandle(t.block->group.requestEvent));   // from here on the block is the thread's
-            WaitForSingleObject(t.thread, StopBound);
-        }
-        CloseHandle(t.thread);
-        t = MonitorThread{};
+        RequestStop(&t.block->group);
+        SetEvent(AsHandle(t.block->group.requestEvent));   // from here on the block is the thread's
+        if (WaitForSingleObject(t.done, StopBound) == WAIT_OBJECT_0)
+            CloseSlot(t);
+        else if (mayWait)
+            AbandonThread(t);
+        else
+            t = MonitorThread{};
     }
     threadCount = 0;
+}
+
+// The thread's end without a reference to the module: ExitThread, queued as an APC, runs inside
+// the wait that the done event's signal enters, so the thread never returns into the module's
+// code, which may be unmapped as soon as the event is seen. Its own handle never signals while
+// it runs. ExitThread and an APC procedure have the same calling convention and one argument.
+[[noreturn]] void LeaveWithoutModule(HANDLE done)
+{
+    QueueUserAPC(reinterpret_cast<PAPCFUNC>(reinterpret_cast<void*>(&ExitThread)), GetCurrentThread(), 0);
+    SignalObjectAndWait(done, GetCurrentThread(), INFINITE, TRUE);
+    ExitThread(0);   // not reached unless the wait failed, and then the module is still in use
 }
 
 }   // namespace
@@ -322,12 +373,18 @@ DWORD WINAPI MonitorThreadMain(LPVOID parameter) noexcept
     if (!StartWaitList(&block->group.waitList, platform, block->group.requestEvent))
         SetMonitorFailed(block->group.failed);   // the loop then only takes requests
     RunMonitorLoop(&block->group, platform);
-    // Told to stop, or abandoned: nobody else touches the block any more.
-    HMODULE module = block->module;
+    // Told to stop, or abandoned: the requesting side no longer touches the block.
     ReleaseWaitList(&block->group.waitList, platform);
     CloseEvents(&block->group);
+    HANDLE done = block->doneEvent;
+    if (LeavesHoldingModule(&block->group)) {   // abandoned: nobody waits for it
+        HMODULE module = block->module;
+        CloseHandle(done);
+        ProcessFree(block);
+        FreeLibraryAndExitThread(module, 0);
+    }
     ProcessFree(block);
-    FreeLibraryAndExitThread(module, 0);
+    LeaveWithoutModule(done);
 }
 
 void StartMonitor()

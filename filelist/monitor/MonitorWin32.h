@@ -25,9 +25,10 @@ bool MonitorRenewsWatches();
 // change message of its was taken off the queue, so one is posted when the pause ends.
 void PauseChanges(HWND list, std::uint32_t milliseconds, bool pending);
 // Ends the monitor threads and releases the monitor; StartMonitor may run again afterwards.
-// mayWait: before the loader lock, each thread gets a short time to leave (a late one leaves
-// by itself when its call returns, holding the module meanwhile). Without it, for process
-// detach under the loader lock, nothing waits: every thread has given the module back by then.
+// Each thread gets a short time to signal that it has left (it holds no reference to the module
+// then, and runs no more of its code). mayWait: inside a call of the host, a late thread is
+// abandoned with a reference and leaves by itself when its call returns. Without it, for process
+// detach under the loader lock, no reference can be given and a late thread is left as it is.
 void StopMonitor(bool mayWait);
 
 DWORD WINAPI MonitorThreadMain(LPVOID group) noexcept;
