@@ -50,6 +50,8 @@ struct ClockedPlatform {
     std::set<std::string> notRenewed;                 // folders the platform does not renew
     std::vector<std::string> traces;
     std::size_t waitsWhenPrepared = Forever;
+    std::vector<std::size_t> acknowledgedAfter;       // calls made before each acknowledgement
+    std::function<void(const std::string&)> onOpen;   // runs in each opening
     MonitorGroup* group = nullptr;
 
     MonitorPlatform Platform()
@@ -65,7 +67,10 @@ struct ClockedPlatform {
             return self->Wait(h, n, ms);
         };
         p.waitOne = [](void*, MonitorHandle, std::uint32_t) { return true; };
-        p.setEvent = [](void*, MonitorHandle) {};
+        p.setEvent = [](void* c, MonitorHandle e) {
+            if (e == AcknowledgeEvent)
+                Self(c)->acknowledgedAfter.push_back(Self(c)->calls.size());
+        };
         p.resetEvent = [](void*, MonitorHandle) {};
         p.closeWatch = [](void* c, MonitorHandle h) { Self(c)->calls.push_back("close " + std::to_string(h)); };
         p.rearmWatch = [](void*, MonitorHandle) { return true; };
@@ -76,6 +81,8 @@ struct ClockedPlatform {
             auto found = self->openable.find(folder);
             MonitorHandle h = found == self->openable.end() ? 0 : found->second;
             self->calls.push_back("open " + std::string(folder) + " " + std::to_string(h));
+            if (self->onOpen)
+                self->onOpen(folder);
             self->clock += self->openTakes[folder];
             if (found != self->openable.end())
                 found->second += 100;   // the next opening gives another handle
@@ -411,6 +418,57 @@ TEST_F(PacingFixture, RenewalSkipsWhatNeedsNoneAndARoundStaysWithinItsBudget)
               (std::vector<std::string>{"close 11", "close 13", "open C:\\A\\ 31", "open C:\\B\\ 32",   //
                                         "close 14", "close 31", "open C:\\C\\ 33", "open C:\\A\\ 131"}));
     EXPECT_TRUE(fake.posts.empty());
+}
+
+// The requester learns that the thread is in no file call from the acknowledgement, so a
+// request that opens a watch is acknowledged after the opening; one that does not, at once.
+TEST_F(PacingFixture, ARequestIsAcknowledgedOnceItsWatchIsOpen)
+{
+    fake.openable = {{"C:\\A\\", 31}};
+    fake.WatchOnce(1, 0, "C:\\A\\");
+    fake.Pause(1, 100);
+    Run();
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"open C:\\A\\ 31"}));
+    EXPECT_EQ(fake.acknowledgedAfter, (std::vector<std::size_t>{1, 1}));
+}
+
+// A stop asked for while a renewal round runs (the module is going) ends the round at once.
+TEST_F(PacingFixture, AStopEndsARenewalRoundBeforeItsNextOpening)
+{
+    fake.openable = {{"C:\\A\\", 31}, {"C:\\B\\", 32}, {"C:\\C\\", 33}};
+    fake.WatchOnce(1, 11, "C:\\A\\");
+    fake.WatchOnce(2, 12, "C:\\B\\");
+    fake.WatchOnce(3, 13, "C:\\C\\");
+    fake.At(1000);   // the first round: everything is new
+    fake.At(2000);
+    fake.onOpen = [this](const std::string&) { RequestStop(&group); };
+    Run();
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"close 11", "close 12", "close 13", "open C:\\A\\ 31"}));
+}
+
+// The module reference a late thread is handed: it leaves holding it only when the hand-over
+// came before it set out; otherwise the requester keeps its reference.
+TEST(MonitorExit, AReferenceIsHandedOverOnlyToAThreadStillServing)
+{
+    struct Case {
+        bool handOverFirst;
+        bool handedOver;
+        bool leavesHolding;
+    } cases[] = {{true, true, true}, {false, false, false}};
+    for (const Case& c : cases) {
+        MonitorGroup group{};
+        bool handedOver = false;
+        bool leavesHolding = false;
+        if (c.handOverFirst) {
+            handedOver = HandOverModule(&group);
+            leavesHolding = LeavesHoldingModule(&group);
+        } else {
+            leavesHolding = LeavesHoldingModule(&group);
+            handedOver = HandOverModule(&group);
+        }
+        EXPECT_EQ(handedOver, c.handedOver) << c.handOverFirst;
+        EXPECT_EQ(leavesHolding, c.leavesHolding) << c.handOverFirst;
+    }
 }
 
 }   // namespace
