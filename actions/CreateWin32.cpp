@@ -55,7 +55,11 @@ int CreateInstance(const CreateRequest& request, bool* created, bool* attached)
         return CouldNotCreateError;
     }
     HWND window = ControlWindow(container);
-    AttachInstanceEvents(request.host, window, request.eventThread, nameCopy, list, container);
+    if (!AttachInstanceEvents(request.host, window, request.eventThread, nameCopy, list, container)) {
+        ModuleFree(nameCopy);
+        CloseCreationWindow(CreationWindowNumber);
+        return CouldNotCreateError;
+    }
     *attached = true;
     SetParent(window, request.host);
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW);
@@ -70,6 +74,7 @@ int CreateInstance(const CreateRequest& request, bool* created, bool* attached)
 
 extern "C" int Tovelgrid_Create(lua_State* L) noexcept
 {
+    EnsureModuleStarted();
     ResetHostLastError(L);
     CheckArgCount(L, 1);
     CreateRequest request = {};

@@ -20,5 +20,8 @@ struct ControlRecord {
     std::int32_t sortColumn;
     std::int32_t lineColour;   // custom grid lines; -1 = none
     bool quietItemChanges;     // while a sort moves the selection: no selection-change reports
+    bool restoringView;        // while a refresh puts the selection back: no selection change is noted
+    bool filled;               // the first fill has run
+    std::uint8_t changesDue;   // ReportChanges: ListChange bits not yet taken by the parent
     ListingRows* rows;         // the shown rows, in display order; owned with the record
 };

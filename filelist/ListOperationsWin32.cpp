@@ -7,6 +7,7 @@
 #include "filelist/FileListWin32.h"
 #include "filelist/HandleMessageWin32.h"
 #include "filelist/monitor/MonitorWin32.h"
+#include "filelist/navigation/NavigationRules.h"
 #include "filelist/rows/CellTextWin32.h"
 #include "filelist/rows/FillListWin32.h"
 #include "winlib/BoundedText.h"
@@ -25,9 +26,7 @@ LRESULT Send(ControlSlot* slot, UINT message, WPARAM wParam, LPARAM lParam)
 const ListingRow* ShownRow(ControlSlot* slot, std::int32_t row)
 {
     ControlRecord* record = RecordOf(slot);
-    if (!record || row < 0 || static_cast<std::size_t>(row) >= record->rows->Count())
-        return nullptr;
-    return &record->rows->RowInOrder(static_cast<std::size_t>(row));
+    return record ? record->rows->AtPosition(row) : nullptr;
 }
 
 bool IsSelected(ControlSlot* slot, std::int32_t row)
@@ -106,7 +105,8 @@ void ListGetItemText(ControlSlot* slot, std::int32_t row, std::int32_t column, c
     if (shown->kind == MyDocuments) {
         CopyBounded(out, outSize, listModule.myDocumentsPath);
     } else if (IsDriveKind(shown->kind)) {
-        char root[4] = {static_cast<char>('A' + shown->kind), ':', '\\', 0};
+        char root[4];
+        DriveRootText(shown->kind, root);
         CopyBounded(out, outSize, root);
     } else {
         ControlRecord* record = RecordOf(slot);
@@ -181,9 +181,12 @@ void ListSetAttribute(ControlSlot* slot, std::int32_t attribute, std::int32_t va
     if (attribute != DisplayModeAttribute)
         return;
     HWND list = ListWindowOf(slot);
+    const std::int32_t number = slot->number;
     auto style = static_cast<DWORD>(GetWindowLongPtrA(list, GWL_STYLE));
+    // The list view rearranges its rows and may notify: the list is found again after it.
     SetWindowLongPtrA(list, GWL_STYLE, static_cast<LONG_PTR>((style & ~ViewBits) | ViewStyleOfMode(value)));
-    RedrawWindow(list, nullptr, nullptr, RDW_UPDATENOW);
+    if (FileListSlot(number))
+        RedrawWindow(list, nullptr, nullptr, RDW_UPDATENOW);
 }
 
 std::int32_t ListGetItemAttribute(ControlSlot* slot, std::int32_t, std::int32_t attribute, std::int32_t column)

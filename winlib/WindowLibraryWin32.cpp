@@ -6,6 +6,7 @@
 #include <ole2.h>
 #include <commctrl.h>
 #include <cstdio>
+#include "winlib/ActivationContextWin32.h"
 #include "winlib/ContainerWin32.h"
 #include "winlib/SubclassWin32.h"
 #include "winlib/ControlRegistry.h"
@@ -54,12 +55,6 @@ void WindowClassName(std::int32_t number, char* out, std::size_t outSize)
     std::snprintf(out, outSize, "WindowClass_%d", static_cast<int>(number));
 }
 
-void RemoveDropAcceptance(HWND window)
-{
-    if (RemovePropA(window, DropAcceptanceProperty))
-        RevokeDragDrop(window);
-}
-
 // Installed on every control's window when it is attached: hands every message to the
 // window's own procedure, and after WM_NCDESTROY releases the control's record and number.
 LRESULT CALLBACK GenericControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
@@ -74,7 +69,6 @@ LRESULT CALLBACK GenericControlProc(HWND window, UINT message, WPARAM wParam, LP
         if (slot->operations && slot->operations->ReleaseControl)
             slot->operations->ReleaseControl(slot);
         RemovePropA(window, ControlNumberProperty);
-        RemoveDropAcceptance(window);
         SetWindowLongPtrA(window, GWLP_ID, -1);   // later messages go to the default procedure
         controls.Release(slot);
     }
@@ -111,6 +105,7 @@ bool WindowLibraryStartup()
     creation = CreationContext{};
     creation.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    CommonControlsScope version6;   // the classes of the module's common controls, not the host's
     InitCommonControls();
     INITCOMMONCONTROLSEX classes = {sizeof classes,
                                     ICC_TAB_CLASSES | ICC_HOTKEY_CLASS | ICC_DATE_CLASSES | ICC_USEREX_CLASSES |
@@ -257,7 +252,6 @@ void CloseCreationWindow(std::int32_t number)
     if (HWND owner = GetWindow(window, GW_OWNER))
         SetActiveWindow(owner);
     RemovePropA(window, WindowNumberProperty);
-    RemoveDropAcceptance(window);
     DestroyWindow(window);   // children still inside go with it, through their own procedures
     char className[32];
     WindowClassName(slot->number, className, sizeof className);

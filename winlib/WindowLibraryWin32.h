@@ -5,10 +5,7 @@
 #include <cstdint>
 #include "winlib/ControlSlot.h"
 
-// Window property that marks a window registered as a drop target (RevokeDragDrop when it goes).
-constexpr char DropAcceptanceProperty[] = "TovelDropTarget";
-
-bool WindowLibraryStartup();   // process attach: registries, GUI font, cursor, common controls, COM
+bool WindowLibraryStartup();   // start-up: registries, GUI font, cursor, common controls, COM
 // On unload from the UI thread (not at process exit): closes the library's top-level windows,
 // destroys the controls whose windows this thread still owns, frees the registries.
 void WindowLibraryShutdown();

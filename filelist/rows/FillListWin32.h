@@ -6,8 +6,8 @@
 // into the record's folder and pattern, watches the folder and lists it, sorted when a sort is
 // active. A text with a part longer than 259 characters changes nothing.
 void FillList(ControlSlot* slot, const char* text);
-void PrepareListing();   // once: listingLock and the extension cache
+void PrepareListing();   // once: the extension cache
 void ReleaseListing();   // module shutdown
 // The small icon index and type name of a file; the text stays valid until the next call or
-// the next insertion into the cache. Caller holds listingLock.
+// the next insertion into the cache. UI thread only.
 const char* LookupFileType(const char* fullPath, int* icon);

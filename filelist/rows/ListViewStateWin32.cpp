@@ -12,6 +12,11 @@ void SetRowState(HWND list, int row, UINT state, UINT mask)
 }
 }
 
+HWND ListHeader(HWND list)
+{
+    return reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+}
+
 int NextListRow(HWND list, int after, UINT which)
 {
     return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(after), which));
@@ -35,6 +40,11 @@ void ClearSelection(HWND list)
 void SelectRow(HWND list, int row)
 {
     SetRowState(list, row, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+void SelectAllRows(HWND list)
+{
+    SetRowState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
 }
 
 void FocusRow(HWND list, int row)

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 #include "filelist/rows/ColumnText.h"
+#include "winlib/BoundedText.h"
 #include "winlib/GrowBlock.h"
 
 namespace {
@@ -185,11 +186,7 @@ bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char
             if (wide) {
                 char16_t* text = widened + i * PathBufferSize;
                 if (const char16_t* shown = rows.ShownName(row)) {
-                    std::size_t length = 0;
-                    while (shown[length] && length + 1 < PathBufferSize)
-                        ++length;
-                    std::memcpy(text, shown, length * sizeof(char16_t));
-                    text[length] = 0;
+                    CopyBounded(text, PathBufferSize, shown);
                 } else {
                     widen(rows.Name(row), text, PathBufferSize);
                 }

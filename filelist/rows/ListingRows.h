@@ -59,8 +59,14 @@ public:
     // Rows shown: the order's length (0 until BuildOrder).
     std::size_t Count() const { return order ? shown : 0; }
     std::size_t PoolCount() const { return count; }   // rows gathered, shown or not
-    const ListingRow& Row(std::size_t i) const { return rows[i]; }
     const ListingRow& RowInOrder(std::size_t i) const { return rows[order[i]]; }
+    // The row at display position `position`; nullptr when no row is shown there.
+    const ListingRow* AtPosition(std::int64_t position) const
+    {
+        return position >= 0 && static_cast<std::uint64_t>(position) < Count()
+            ? &rows[order[static_cast<std::size_t>(position)]]
+            : nullptr;
+    }
     std::uint32_t RowIndexAt(std::size_t i) const { return order[i]; }   // display position -> row
     // Takes the row at display position i out of the order (its data stays in the pool).
     void RemoveFromOrder(std::size_t i);

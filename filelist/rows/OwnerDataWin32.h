@@ -8,5 +8,7 @@
 
 // LVN_GETDISPINFOA / LVN_GETDISPINFOW. The data value asked for is the row's ItemKind.
 void AnswerDisplayInfo(ControlSlot* slot, const NMHDR* header);
-// LVN_ODFINDITEMA / LVN_ODFINDITEMW: the position found, or -1.
+// LVN_ODFINDITEMA / LVN_ODFINDITEMW: the position found, or -1. Type-ahead arrives here
+// (LVFI_PARTIAL | LVFI_WRAP from the focused row under Wine's comctl32; checked by the type-ahead
+// case of tests/scripts/filelist_rows.lua).
 std::intptr_t FindItem(ControlSlot* slot, const NMHDR* header);
