@@ -405,10 +405,9 @@ void WatchFolder(HWND list, const char* folder)
     GuardVolume(list, folder);
     MonitorWindow window = reinterpret_cast<MonitorWindow>(list);
     LockGuard guard = monitorLock.Lock();
-    if (IsGivenUp(list, folder))
-        return;
-    // A second try goes to another thread when the first one's was abandoned.
-    for (int attempt = 0; attempt < 2 && !MonitorFailed(&monitorFailed); ++attempt) {
+    // A second try goes to another thread when the first one's was abandoned, unless it was
+    // this very folder that was too slow.
+    for (int attempt = 0; attempt < 2 && !MonitorFailed(&monitorFailed) && !IsGivenUp(list, folder); ++attempt) {
         std::int32_t known = RosterGroupOf(&roster, window);
         std::uint32_t index = known >= 0 ? static_cast<std::uint32_t>(known) : RosterChooseGroup(&roster, threadCount);
         MonitorThread* t = ThreadFor(index);
