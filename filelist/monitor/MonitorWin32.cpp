@@ -34,8 +34,9 @@
 
 namespace {
 
-// What a thread owns: its request block and, once abandoned, the module reference it gives back
-// as it leaves. doneEvent is the requesting side's until the thread is abandoned.
+// A thread's request block, on the process heap. The requesting side frees it once the thread
+// has signalled doneEvent; an abandoned thread frees it itself and gives back the module
+// reference it was handed as it leaves.
 struct ThreadBlock {
     MonitorGroup group;
     HMODULE module;
@@ -225,10 +226,12 @@ bool StartThread(std::uint32_t index)
     return true;
 }
 
+// A thread that has signalled its done event: its block is the requesting side's to free.
 void CloseSlot(MonitorThread& t)
 {
     CloseHandle(t.thread);
     CloseHandle(t.done);
+    ProcessFree(t.block);
     t = MonitorThread{};
 }
 
@@ -241,7 +244,7 @@ void AbandonThread(MonitorThread& t)
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&MonitorThreadMain),
                             &module)) {
         CannotServe("no module reference for a late thread");
-        return;   // the thread keeps its slot and is stopped with the monitor
+        return;   // the thread keeps its slot: it is stopped with the monitor
     }
     t.block->module = module;
     if (!HandOverModule(&t.block->group)) {
@@ -337,18 +340,22 @@ MonitorThread* WatchingThread(HWND list, std::uint32_t* index)
 // handles are left to it. Under monitorLock.
 void EndThreads(bool mayWait)
 {
+    for (std::uint32_t i = 0; i < threadCount; ++i) {   // all at once: they leave side by side
+        if (ThreadBlock* block = threads[i].block) {
+            RequestStop(&block->group);
+            SetEvent(AsHandle(block->group.requestEvent));   // from here on only the thread uses the block
+        }
+    }
     for (std::uint32_t i = 0; i < threadCount; ++i) {
         MonitorThread& t = threads[i];
         if (!t.block)
             continue;
-        RequestStop(&t.block->group);
-        SetEvent(AsHandle(t.block->group.requestEvent));   // from here on the block is the thread's
         if (WaitForSingleObject(t.done, StopBound) == WAIT_OBJECT_0)
             CloseSlot(t);
         else if (mayWait)
             AbandonThread(t);
         else
-            t = MonitorThread{};
+            t = MonitorThread{};   // its block and handles stay with it
     }
     threadCount = 0;
 }
@@ -373,7 +380,8 @@ DWORD WINAPI MonitorThreadMain(LPVOID parameter) noexcept
     if (!StartWaitList(&block->group.waitList, platform, block->group.requestEvent))
         SetMonitorFailed(block->group.failed);   // the loop then only takes requests
     RunMonitorLoop(&block->group, platform);
-    // Told to stop, or abandoned: the requesting side no longer touches the block.
+    // Told to stop, or abandoned: the requesting side uses the block no more (it frees it once
+    // the done event is signalled, unless the thread was abandoned).
     ReleaseWaitList(&block->group.waitList, platform);
     CloseEvents(&block->group);
     HANDLE done = block->doneEvent;
@@ -383,8 +391,7 @@ DWORD WINAPI MonitorThreadMain(LPVOID parameter) noexcept
         ProcessFree(block);
         FreeLibraryAndExitThread(module, 0);
     }
-    ProcessFree(block);
-    LeaveWithoutModule(done);
+    LeaveWithoutModule(done);   // the block is the waiter's from the signal on
 }
 
 void StartMonitor()
