@@ -71,6 +71,16 @@ foreach(name filelist_creation filelist_header actions_queries lifecycle_common_
     ENVIRONMENT "TOVEL_SCRIPTS=${CMAKE_SOURCE_DIR}/tests/scripts")
 endforeach()
 
+# The scripts that read paths, patterns, selections, drops and type-ahead, once more in the
+# double-byte ANSI code page 932 (its own Wine prefix and locale).
+foreach(name nav_open filelist_patterns actions_queries filelist_rows events_drop text_double_byte)
+  add_test(NAME cp932.script.${name}
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/run_in_code_page_932.sh $<TARGET_FILE:hostsim>
+                   $<TARGET_FILE:Tovelgrid> ${CMAKE_SOURCE_DIR}/tests/scripts/${name}.lua)
+  set_tests_properties(cp932.script.${name} PROPERTIES RESOURCE_LOCK display TIMEOUT 240
+    ENVIRONMENT "TOVEL_SCRIPTS=${CMAKE_SOURCE_DIR}/tests/scripts")
+endforeach()
+
 # peinfo: a native tool that reads a module's export, import and resource directories, built with
 # the build machine's own compiler for the module checks.
 find_program(TOVEL_HOST_CXX NAMES c++ g++ clang++)

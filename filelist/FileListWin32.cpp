@@ -21,6 +21,7 @@
 #include "filelist/ShellFoldersWin32.h"
 #include "filelist/TextSplit.h"
 #include "winlib/ActivationContextWin32.h"
+#include "winlib/AnsiTextWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/WindowLibraryWin32.h"
@@ -150,7 +151,7 @@ void FindDocumentsFolder()
     if (found.name[0])
         CopyBounded(listModule.myDocumentsName, sizeof listModule.myDocumentsName, found.name);
     std::size_t length = std::strlen(listModule.myDocumentsPath);
-    if (length > 0 && listModule.myDocumentsPath[length - 1] != '\\') {
+    if (length > 0 && !EndsWithBackslash(listModule.myDocumentsPath, IsSystemLeadByte)) {
         if (length + 1 < sizeof listModule.myDocumentsPath) {
             listModule.myDocumentsPath[length] = '\\';
             listModule.myDocumentsPath[length + 1] = 0;
@@ -273,7 +274,7 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
     // A first text that does not fit would leave a list that was never filled: show the drives.
     char folder[PathBufferSize] = "";
     char pattern[PathBufferSize] = "*.*";
-    FillList(slot, ApplyListText(text, folder, pattern) ? text : "");
+    FillList(slot, ApplyListText(text, folder, pattern, IsSystemLeadByte) ? text : "");
     WidenNameColumn(list, record->columnCount, DefaultColumnWidth(list, ColumnName));
     return result;
 }

@@ -59,8 +59,9 @@ struct ControlSlot {
     WindowRef window;
     const ControlOperations* operations;
     std::uintptr_t previousWindowProc;
-    void* controlRecord;       // the kind's own record (ControlRecord for a file list)
-    std::int32_t textColour;   // -1 = default
-    std::int32_t backColour;   // -1 = default
-    std::int32_t number;       // the control's number, as AttachControl returned it
+    void* controlRecord;              // the kind's own record (ControlRecord for a file list)
+    std::int32_t textColour;          // -1 = default
+    std::int32_t backColour;          // -1 = default
+    std::int32_t number;              // the control's number, as AttachControl returned it
+    std::uint32_t messageInProcess;   // the message the control's window is handling (0: none)
 };

@@ -7,6 +7,7 @@
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/navigation/NavigationRules.h"
 #include "winlib/ActivationContextWin32.h"
+#include "winlib/AnsiTextWin32.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/WindowLibraryWin32.h"
 
@@ -115,7 +116,7 @@ void InitRequester(HWND dialog, std::int32_t number)
     }
     char text[PathBufferSize] = "";
     if (GetDlgItemTextA(dialog, RequesterTextId, text, sizeof text) > 0) {
-        ReplaceDrivePlaceholder(text, sizeof text, record->requestedDrive);
+        ReplaceDrivePlaceholder(text, sizeof text, record->requestedDrive, IsSystemLeadByte);
         SetDlgItemTextA(dialog, RequesterTextId, text);
     }
     EnableWindow(ListWindowOf(slot), FALSE);

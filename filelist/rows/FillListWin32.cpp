@@ -20,6 +20,7 @@
 #include "filelist/rows/SortKeys.h"
 #include "filelist/rows/WideTextWin32.h"
 #include "filelist/TextSplit.h"
+#include "winlib/AnsiTextWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
 
@@ -179,17 +180,11 @@ void ListRoot(ListingRows& rows, const ControlRecord& record)
         rows.Append(MyDocuments, OtherGroup, listModule.myDocumentsIcon, listModule.myDocumentsName);
 }
 
-bool HasOneBackslash(const char* text)
-{
-    const char* first = std::strchr(text, '\\');
-    return first && !std::strchr(first + 1, '\\');
-}
-
 void ListFolder(ListingRows& rows, const ControlRecord& record)
 {
     const char* folder = record.folder;
     if (!(record.flags & NoParentFolder)) {
-        bool toDrives = HasOneBackslash(folder) ||
+        bool toDrives = HasOneBackslash(folder, IsSystemLeadByte) ||
             (listModule.myDocumentsAvailable && !(record.flags & NoMyDocuments) &&
              std::strcmp(folder, listModule.myDocumentsPath) == 0);
         rows.Append(toDrives ? ParentToDrives : ParentFolder, ParentGroup, listModule.folderIconIndex, ParentRowName);
@@ -197,7 +192,7 @@ void ListFolder(ListingRows& rows, const ControlRecord& record)
     bool wantFolders = !(record.flags & NoFolders);
     bool wantFiles = !(record.flags & NoFiles);
     std::string_view patterns[MaxSubPatterns];
-    int patternCount = wantFiles ? SplitPatternList(record.pattern, patterns, MaxSubPatterns) : 0;
+    int patternCount = wantFiles ? SplitPatternList(record.pattern, patterns, MaxSubPatterns, IsSystemLeadByte) : 0;
     FolderListing listing = {folder, std::strlen(folder), wantFolders, false, nullptr};
 
     if (patternCount == 1 && patterns[0] == AllFiles) {
@@ -237,7 +232,7 @@ void ReleaseListing()
 const char* LookupFileType(const char* fullPath, int* icon)
 {
     char key[ExtensionKeySize];
-    bool cached = MakeExtensionKey(fullPath, key);
+    bool cached = MakeExtensionKey(fullPath, key, IsSystemLeadByte);
     const char* typeName = nullptr;
     std::int32_t cachedIcon = 0;
     if (cached && FindExtension(&listModule.extensionCache, key, &cachedIcon, &typeName)) {
@@ -266,7 +261,7 @@ void FillList(ControlSlot* slot, const char* text)
     char pattern[PathBufferSize];
     CopyBounded(folder, PathBufferSize, record->folder);
     CopyBounded(pattern, PathBufferSize, record->pattern);
-    if (!ApplyListText(text, folder, pattern))
+    if (!ApplyListText(text, folder, pattern, IsSystemLeadByte))
         return;   // a part longer than 259 characters: the list stays as it is
     const bool otherFolder = !record->filled || std::strcmp(folder, record->folder) != 0;
     CopyBounded(record->folder, PathBufferSize, folder);
