@@ -4,6 +4,7 @@
 // showed a callback error box; with --fail-on-warning, strict mode warned), 2 usage or load
 // error, 3 a crash.
 #include "hostsim/Allocation.h"
+#include "hostsim/Devices.h"
 #include "hostsim/Files.h"
 #include "hostsim/ListReading.h"
 #include "hostsim/MessageBoxes.h"
@@ -80,6 +81,7 @@ constexpr HelperGroup helperGroups[] = {
     {"own list view", RegisterTestListFunctions},
     {"wide names", RegisterWideNameFunctions},
     {"allocation", RegisterAllocationFunctions},
+    {"devices and traces", RegisterDeviceFunctions},
     {"states", RegisterStateFunctions},
 };
 
@@ -159,6 +161,7 @@ void PrintHelp()
                 "                            raised, or SetCallback named no function)\n"
                 "  --dialog                  the page is a dialog (a default OK button; messages go\n"
                 "                            through IsDialogMessage; Host.Key posts its keys)\n"
+                "  --trace                   print the plugin's trace lines (OutputDebugString) to stderr\n"
                 "  --strict                  a line on stderr for each plugin call that is probably a mistake\n"
                 "  --fail-on-warning         --strict, and exit 1 when it warned\n"
                 "  --help                    this text\n"
@@ -230,6 +233,7 @@ int main(int argc, char** argv)
     // Options come before the plugin; everything after the script belongs to the script.
     bool failOnCallbackError = false;
     bool dialogPage = false;
+    bool trace = false;
     bool strict = false;
     bool failOnWarning = false;
     int first = 1;
@@ -242,6 +246,8 @@ int main(int argc, char** argv)
             failOnCallbackError = true;
         else if (std::strcmp(argv[first], "--dialog") == 0)
             dialogPage = true;
+        else if (std::strcmp(argv[first], "--trace") == 0)
+            trace = true;
         else if (std::strcmp(argv[first], "--strict") == 0)
             strict = true;
         else if (std::strcmp(argv[first], "--fail-on-warning") == 0)
@@ -264,6 +270,7 @@ int main(int argc, char** argv)
     for (DWORD standard : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
         SetHandleInformation(GetStdHandle(standard), HANDLE_FLAG_INHERIT, 0);
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    InstallTraceCatcher(trace);
     std::string pluginPath = WindowsPathOf(argv[first]);
     std::string script = WindowsPathOf(argv[first + 1]);
     if (GetFileAttributesA(script.c_str()) == INVALID_FILE_ATTRIBUTES) {

@@ -171,8 +171,8 @@ void OpenDriveRequester(ControlSlot* slot, std::int32_t drive)
     record->requestedDrive = drive;
     const std::int32_t number = slot->number;
     auto parameter = static_cast<LPARAM>(number);
-    HWND owner = listModule.topLevelWindow;
-    CommonControlsScope version6;   // the dialog's controls as the list's
+    HWND owner = GetAncestor(ListWindowOf(slot), GA_ROOT);   // the host page's top-level window
+    CommonControlsScope version6;                            // the dialog's controls as the list's
     // Making the dialog runs WM_INITDIALOG, which disables the list: script code may run.
     HWND dialog = CreateShellRequester(listModule.shellModule, owner, parameter);
     if (!dialog && FileListSlot(number))
