@@ -23,6 +23,7 @@
 #include "filelist/TextSplit.h"
 #include "winlib/AnsiTextWin32.h"
 #include "winlib/BoundedText.h"
+#include "winlib/GrowBlock.h"
 #include "winlib/ModuleWin32.h"
 
 namespace {
@@ -47,6 +48,31 @@ void TakeEntryData(ListingRow* row, const WIN32_FIND_DATAW& entry)
     row->accessed = FileTimeValue(entry.ftLastAccessTime);
 }
 
+// Rows named by a reported short name not yet settled: whether another entry of the folder
+// answers to it too is known only once every name of the folder is.
+class PendingRows {
+public:
+    PendingRows() = default;
+    PendingRows(const PendingRows&) = delete;
+    PendingRows& operator=(const PendingRows&) = delete;
+    ~PendingRows() { CHeapMemory.release(items); }
+    bool Add(std::uint32_t row)
+    {
+        if (!Reserve(CHeapMemory, items, capacity, count, count + 1, 64))
+            return false;
+        items[count++] = row;
+        return true;
+    }
+    std::size_t Count() const { return count; }
+    void Clear() { count = 0; }
+    std::uint32_t operator[](std::size_t i) const { return items[i]; }
+
+private:
+    std::uint32_t* items = nullptr;
+    std::size_t count = 0;
+    std::size_t capacity = 0;
+};
+
 struct FolderListing {
     const char* folder;
     std::size_t folderLength;
@@ -54,35 +80,40 @@ struct FolderListing {
     bool files;      // list the files met by this enumeration
     NameSet* seen;   // files already listed by an earlier sub-pattern, or nullptr
     char16_t wideFolder[PathBufferSize];
+    FolderNameIndex* names;
     ShortNamePlatform shortNames;   // with the folder's name index
+    PendingRows* pending;           // of the enumeration under way
 };
 
 // An entry's name as the plugin hands it out, opens and watches it: its own name when the ANSI
 // code page spells it and the path fits in 259 characters (with the closing backslash of a
-// folder: extra), else its short form when that opens this very entry; the row then shows the
+// folder: extra), else the short name the enumeration reports for it when no other entry of the
+// folder answers to that name too (settled after the enumeration); the row then shows the
 // entry's own name. Without either the name is empty: the row is shown, and what the plugin
 // hands out for it is the empty text.
 struct EntryName {
     char name[PathBufferSize];
     std::size_t length;
     const wchar_t* shown;   // nullptr: the name itself is shown
+    bool pending;           // name is a short name still to be settled
 };
 
 void NameOfEntry(const FolderListing& listing, const WIN32_FIND_DATAW& entry, std::size_t extra, EntryName* out)
 {
     out->shown = nullptr;
+    out->pending = false;
     const std::size_t room =
         listing.folderLength + extra < MaxPathLength ? MaxPathLength - listing.folderLength - extra : 0;
     if (NarrowExactly(entry.cFileName, out->name, sizeof out->name, &out->length) && out->length <= room)
         return;
     out->shown = entry.cFileName;
-    wchar_t alternate[MAX_PATH];
-    auto* alternate16 = reinterpret_cast<char16_t*>(alternate);
     if (room &&
-        ShortNameInFolder(listing.shortNames, listing.wideFolder, reinterpret_cast<const char16_t*>(entry.cFileName),
-                          reinterpret_cast<const char16_t*>(entry.cAlternateFileName), alternate16, MAX_PATH) &&
-        NarrowExactly(alternate, out->name, sizeof out->name, &out->length) && out->length <= room)
+        IsShortNameOf(reinterpret_cast<const char16_t*>(entry.cAlternateFileName),
+                      reinterpret_cast<const char16_t*>(entry.cFileName)) &&
+        NarrowExactly(entry.cAlternateFileName, out->name, sizeof out->name, &out->length) && out->length <= room) {
+        out->pending = true;
         return;
+    }
     out->name[0] = 0;   // no name that opens it
     out->length = 0;
 }
@@ -129,12 +160,43 @@ const char* TypeOfUnnamedFile(const FolderListing& listing, const wchar_t* name,
     return typeName;
 }
 
-ListingRow* AppendEntry(ListingRows& rows, std::int32_t kind, RowGroup group, int icon, const EntryName& name)
+ListingRow* AppendEntry(ListingRows& rows, const FolderListing& listing, std::int32_t kind, RowGroup group, int icon,
+                        const EntryName& name)
 {
     ListingRow* row = rows.Append(kind, group, icon, {name.name, name.length});
-    if (row && name.shown)
-        rows.SetShownName(row, reinterpret_cast<const char16_t*>(name.shown));
+    if (!row || !name.shown)
+        return row;
+    bool shown = rows.SetShownName(row, reinterpret_cast<const char16_t*>(name.shown));
+    if (name.pending && !(shown && listing.pending->Add(static_cast<std::uint32_t>(rows.PoolCount() - 1))))
+        rows.SetName(row, "");   // a short name that cannot be settled is not handed out
     return row;
+}
+
+// Settles the rows named by a reported short name once the folder's names are known: a short
+// name that another entry answers to too is not handed out (Wine's invented short names
+// collide; NTFS and FAT keep them unique per folder, so there this takes nothing away). Opens no
+// entry: the folder's name index decides.
+void SettleShortNames(ListingRows& rows, const FolderListing& listing)
+{
+    for (std::size_t i = 0; i < listing.pending->Count(); ++i) {
+        ListingRow* row = rows.PoolRow((*listing.pending)[i]);
+        const char16_t* shown = rows.ShownName(*row);
+        wchar_t reported[MAX_PATH];
+        char16_t kept[MAX_PATH];
+        if (MultiByteToWideChar(CP_ACP, 0, rows.Name(*row), -1, reported, MAX_PATH) > 0 &&
+            ShortNameInFolder(listing.shortNames, listing.wideFolder, shown, reinterpret_cast<char16_t*>(reported),
+                              kept, MAX_PATH))
+            continue;
+        rows.SetName(row, "");
+        if (row->kind != File)
+            continue;
+        int icon = 0;   // typed by its own name now, as a file without a short name is
+        char unnamedType[UncachedTypeNameSize];
+        const char* typeName =
+            TypeOfUnnamedFile(listing, reinterpret_cast<const wchar_t*>(shown), &icon, unnamedType, sizeof unnamedType);
+        row->icon = icon;
+        rows.SetTypeName(row, typeName, listModule.extensionCache.typeNamePool, listModule.extensionCache.poolUsed);
+    }
 }
 
 void AddFileRow(ListingRows& rows, const FolderListing& listing, const WIN32_FIND_DATAW& entry)
@@ -157,7 +219,7 @@ void AddFileRow(ListingRows& rows, const FolderListing& listing, const WIN32_FIN
     } else {
         typeName = TypeOfUnnamedFile(listing, entry.cFileName, &icon, unnamedType, sizeof unnamedType);
     }
-    ListingRow* row = AppendEntry(rows, File, FileGroup, icon, name);
+    ListingRow* row = AppendEntry(rows, listing, File, FileGroup, icon, name);
     if (!row)
         return;
     TakeEntryData(row, entry);
@@ -175,18 +237,26 @@ void Enumerate(ListingRows& rows, const FolderListing& listing, std::string_view
     FindHandle search(FindFirstFileW(wideSearchPath, &entry));
     if (!search.IsValid())
         return;
+    // An enumeration of every entry gives the folder's names as it goes: no second reading.
+    const bool feedsIndex = !listing.names->IsComplete() && searchPattern == AllFiles;
     do {
+        if (feedsIndex)
+            listing.names->Add(entry);
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             EntryName name;
             if (!listing.folders || IsDotEntry(entry.cFileName))
                 continue;
             NameOfEntry(listing, entry, 1, &name);
-            if (ListingRow* row = AppendEntry(rows, Folder, FolderGroup, listModule.folderIconIndex, name))
+            if (ListingRow* row = AppendEntry(rows, listing, Folder, FolderGroup, listModule.folderIconIndex, name))
                 TakeEntryData(row, entry);
         } else if (listing.files) {
             AddFileRow(rows, listing, entry);
         }
     } while (FindNextFileW(search.Get(), &entry));
+    if (feedsIndex && GetLastError() == ERROR_NO_MORE_FILES)
+        listing.names->Complete();   // else the index reads the folder itself
+    SettleShortNames(rows, listing);
+    listing.pending->Clear();
 }
 
 void ListRoot(ListingRows& rows, const ControlRecord& record)
@@ -224,8 +294,10 @@ void ListFolder(ListingRows& rows, const ControlRecord& record)
     bool wantFiles = !(record.flags & NoFiles);
     std::string_view patterns[MaxSubPatterns];
     int patternCount = wantFiles ? SplitPatternList(record.pattern, patterns, MaxSubPatterns, IsSystemLeadByte) : 0;
-    FolderNameIndex names;   // read only when an entry needs its short name
-    FolderListing listing = {folder, std::strlen(folder), wantFolders, false, nullptr, {}, names.Platform()};
+    FolderNameIndex names;   // fed by an enumeration of every entry, else read when a short name needs it
+    PendingRows pending;
+    FolderListing listing = {folder, std::strlen(folder), wantFolders, false, nullptr, {},
+                             &names, names.Platform(),    &pending};
     WidenAnsi(folder, listing.wideFolder, PathBufferSize);
 
     if (patternCount == 1 && patterns[0] == AllFiles) {

@@ -37,6 +37,15 @@ bool ListingRows::SetShownName(ListingRow* row, std::u16string_view text)
     return true;
 }
 
+bool ListingRows::SetName(ListingRow* row, std::string_view name)
+{
+    std::uint32_t offset;
+    if (!AddText(name, &offset))
+        return false;
+    row->name = offset;
+    return true;
+}
+
 void ListingRows::RemoveFromOrder(std::size_t i)
 {
     if (!order || i >= shown)

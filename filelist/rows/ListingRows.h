@@ -49,6 +49,9 @@ public:
     // The name to show when it differs from the row's name (which is then the entry's short
     // form, the one that opens); false without memory (the row then shows its name).
     bool SetShownName(ListingRow* row, std::u16string_view text);
+    // Gives the row another name; false without memory (the row keeps its name).
+    bool SetName(ListingRow* row, std::string_view name);
+    ListingRow* PoolRow(std::size_t index) { return &rows[index]; }   // index < PoolCount()
 
     bool BuildOrder();   // order = the listing order; false without memory
     const char* Name(const ListingRow& row) const { return names + row.name; }

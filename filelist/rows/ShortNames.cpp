@@ -111,30 +111,12 @@ bool ComposeJoined(std::u16string_view folder, std::u16string_view name, char16_
     return ComposeLongPath(std::u16string_view(scratch, length), out, outCount);
 }
 
-std::u16string_view LastSegment(std::u16string_view path)
-{
-    std::size_t at = path.size();
-    while (at > 0 && !IsSeparator(path[at - 1]))
-        --at;
-    return Slice(path, at, path.size() - at);
-}
-
 bool HasWildcard(std::u16string_view text)
 {
     for (char16_t c : text)
         if (c == u'*' || c == u'?')
             return true;
     return false;
-}
-
-bool IsOwnName(std::u16string_view candidate, std::u16string_view name)
-{
-    if (candidate.empty() || candidate == name || candidate == u"." || candidate == u".." || HasWildcard(candidate))
-        return false;
-    for (char16_t c : candidate)
-        if (IsSeparator(c) || c == u':')
-            return false;
-    return true;
 }
 
 }   // namespace
@@ -193,34 +175,30 @@ bool PlainPathOf(std::u16string_view path, char16_t* out, std::size_t outCount)
     return writer.Finish();
 }
 
+bool IsShortNameOf(std::u16string_view reported, std::u16string_view name)
+{
+    if (reported.empty() || reported == name || reported == u"." || reported == u".." || HasWildcard(reported))
+        return false;
+    for (char16_t c : reported)
+        if (IsSeparator(c) || c == u':')
+            return false;
+    return true;
+}
+
 bool ShortNameInFolder(const ShortNamePlatform& platform, std::u16string_view folder, std::u16string_view name,
                        std::u16string_view reported, char16_t* out, std::size_t outCount)
 {
     char16_t scratch[EntryPathSize];
-    char16_t longPath[EntryPathSize];
-    char16_t candidatePath[EntryPathSize];
-    if (!platform.sameEntry || !ComposeJoined(folder, name, longPath, EntryPathSize, scratch, EntryPathSize))
+    char16_t folderPath[EntryPathSize];
+    if (!out || outCount == 0)
         return false;
-    std::u16string_view candidate = reported;
-    if (candidate.empty()) {
-        if (!platform.shortPath || !platform.shortPath(platform.context, longPath, candidatePath, EntryPathSize))
-            return false;
-        candidatePath[EntryPathSize - 1] = 0;
-        candidate = LastSegment(candidatePath);
-    }
-    if (!IsOwnName(candidate, name) || candidate.size() >= outCount)
-        return false;                        // no short form of its own
-    CopyBounded(out, outCount, candidate);   // fits: checked above
-    if (!reported.empty() && platform.namesOneEntry &&
-        ComposeJoined(folder, u"", candidatePath, EntryPathSize, scratch, EntryPathSize) &&
-        platform.namesOneEntry(platform.context, candidatePath, std::u16string_view(out, candidate.size())))
-        return true;
-    if (ComposeJoined(folder, std::u16string_view(out, candidate.size()), candidatePath, EntryPathSize, scratch,
-                      EntryPathSize) &&
-        platform.sameEntry(platform.context, longPath, candidatePath))
-        return true;
     out[0] = 0;
-    return false;
+    if (!platform.namesOneEntry || !IsShortNameOf(reported, name) || reported.size() >= outCount ||
+        !ComposeJoined(folder, u"", folderPath, EntryPathSize, scratch, EntryPathSize) ||
+        !platform.namesOneEntry(platform.context, folderPath, reported))
+        return false;
+    CopyBounded(out, outCount, reported);   // fits: checked above
+    return true;
 }
 
 bool ShortPathThatLeadsBack(const ShortNamePlatform& platform, std::u16string_view path, char16_t* out,

@@ -1,7 +1,7 @@
 // Long (\\?\) paths, and the short forms of names that the ANSI calls can hand out: a short form
-// is handed out only when it opens the very entry its long name opens. Pure; the platform's
-// short-name lookup and its entry identity come through ShortNamePlatform, so that a test can
-// give a volume without short names, or with short forms that lead elsewhere.
+// is handed out only when it leads to its own entry and no other. Pure; the platform's short-name
+// lookup, its entry identity and the names of a folder's entries come through ShortNamePlatform,
+// so that a test can give a volume without short names, or with short forms that lead elsewhere.
 #pragma once
 #include <cstddef>
 #include <string_view>
@@ -29,21 +29,26 @@ struct ShortNamePlatform {
     // Whether both long paths open one and the same entry (false when either opens nothing).
     bool (*sameEntry)(void* context, const char16_t* longPathA, const char16_t* longPathB);
     void* context;
-    // Optional: whether name is the name (long or short, in any letter case) of exactly one
-    // entry of the folder at folderLongPath. The short name an entry reports is then its own,
-    // and opens it, without opening both.
+    // Whether name is the name (long or short, in any letter case) of exactly one entry of the
+    // folder at folderLongPath.
     bool (*namesOneEntry)(void* context, const char16_t* folderLongPath, std::u16string_view name);
 };
 
-// The short name of entry `name` in `folder` that opens that entry: `reported` (the name the
-// enumeration gave as its alternate, may be empty) or else the platform's; false when there is
-// none or it leads to another entry (or nowhere). A reported name that names no other entry of
-// the folder is taken without opening. out gets the name alone, at most outCount - 1
-// characters and a NUL.
+// Whether `reported`, the name an enumeration gave as the alternate of entry `name`, can stand
+// for it: a name of its own (not the name itself, ".", "..", a pattern or a path).
+bool IsShortNameOf(std::u16string_view reported, std::u16string_view name);
+
+// The short name of entry `name` in `folder` that the ANSI calls can hand out: `reported` when
+// it is a short name of the entry's own (IsShortNameOf) that names no other entry of the folder
+// (namesOneEntry). Nothing is opened: a file system whose short names are unique per folder
+// (NTFS, FAT) never reports one that two entries answer to, and one whose invented short names
+// collide (Wine's) has the colliding entries go without. out gets the name alone, at most
+// outCount - 1 characters and a NUL; false when there is none.
 bool ShortNameInFolder(const ShortNamePlatform& platform, std::u16string_view folder, std::u16string_view name,
                        std::u16string_view reported, char16_t* out, std::size_t outCount);
 
-// The short form of the whole path that opens the entry path opens, in plain form; false as
-// above.
+// The short form of the whole path that opens the entry path opens, in plain form; false when
+// the platform has none or it leads to another entry (or nowhere). Opens both: for a path asked
+// for one at a time (a dropped file).
 bool ShortPathThatLeadsBack(const ShortNamePlatform& platform, std::u16string_view path, char16_t* out,
                             std::size_t outCount);

@@ -60,9 +60,28 @@ ShortNamePlatform FolderNameIndex::Platform()
     return indexed;
 }
 
+void FolderNameIndex::Add(const WIN32_FIND_DATAW& entry)
+{
+    // Only a name that may equal a short one (which fits in the alternate's room) is kept.
+    constexpr int ShortNameLength = static_cast<int>(sizeof entry.cAlternateFileName / sizeof(wchar_t)) - 1;
+    wchar_t longScratch[ShortNameLength + 1];
+    wchar_t shortScratch[ShortNameLength + 1];
+    std::string_view longKey;
+    if (lstrlenW(entry.cFileName) <= ShortNameLength) {
+        longKey = NameKey(reinterpret_cast<const char16_t*>(entry.cFileName), longScratch, ShortNameLength + 1);
+        Count(longKey);
+    }
+    if (entry.cAlternateFileName[0]) {
+        std::string_view shortKey =
+            NameKey(reinterpret_cast<const char16_t*>(entry.cAlternateFileName), shortScratch, ShortNameLength + 1);
+        if (shortKey != longKey)   // a short name that is the long name is one name
+            Count(shortKey);
+    }
+}
+
 void FolderNameIndex::Read(const char16_t* folderLongPath)
 {
-    read = true;
+    complete = true;
     wchar_t search[EntryPathSize + 2];
     int length = lstrlenW(reinterpret_cast<const wchar_t*>(folderLongPath));
     if (length + 2 > static_cast<int>(EntryPathSize))
@@ -73,18 +92,9 @@ void FolderNameIndex::Read(const char16_t* folderLongPath)
     FindHandle found(FindFirstFileW(search, &entry));
     if (!found.IsValid())
         return;
-    wchar_t longScratch[MAX_PATH];
-    wchar_t shortScratch[MAX_PATH];
-    do {
-        std::string_view longKey = NameKey(reinterpret_cast<const char16_t*>(entry.cFileName), longScratch, MAX_PATH);
-        Count(longKey);
-        if (entry.cAlternateFileName[0]) {
-            std::string_view shortKey =
-                NameKey(reinterpret_cast<const char16_t*>(entry.cAlternateFileName), shortScratch, MAX_PATH);
-            if (shortKey != longKey)   // a short name that is the long name is one name
-                Count(shortKey);
-        }
-    } while (FindNextFileW(found.Get(), &entry));
+    do
+        Add(entry);
+    while (FindNextFileW(found.Get(), &entry));
 }
 
 void FolderNameIndex::Count(std::string_view key)
@@ -96,7 +106,7 @@ void FolderNameIndex::Count(std::string_view key)
 bool FolderNameIndex::NamesOneEntry(void* context, const char16_t* folderLongPath, std::u16string_view name)
 {
     auto* index = static_cast<FolderNameIndex*>(context);
-    if (!index->read)
+    if (!index->complete)
         index->Read(folderLongPath);
     wchar_t scratch[MAX_PATH];
     std::string_view key = NameKey(name, scratch, MAX_PATH);

@@ -1,8 +1,8 @@
 -- Names the ANSI code page cannot spell, and entries whose full path passes 259 characters:
 -- each row shows its real name; every name and path the plugin hands out, opens or watches is
--- the entry's short form when that opens this very entry, else the empty text; names that fit
--- stay byte for byte. The test seams give volumes without short names and with short forms
--- that lead to another entry. (This file is UTF-8.)
+-- the entry's short form when that leads to this very entry and no other, else the empty text;
+-- names that fit stay byte for byte. The test seams give volumes without short names and with
+-- short names that several entries answer to. (This file is UTF-8.)
 local T = dofile(SCRIPT_DIR .. "/_lib.lua")
 local F = dofile(SCRIPT_DIR .. "/_filelist.lua")
 
@@ -174,17 +174,23 @@ T.case("without short names such rows are shown and handed out as the empty text
   seams.ShortNames(Host.PluginPath(), "real")
 end)
 
-T.case("a short form that opens another entry is not handed out", function()
+T.case("a short name that several entries answer to is not handed out", function()
   seams.ShortNames(Host.PluginPath(), "real")
   local list = F.create(T, root, "*.*", { AutoSort = true })
   local first = handedOut(list, rowShowing(list, "Привет.txt"))   -- its own short form
   Host.Destroy(list)
   seams.ShortNames(Host.PluginPath(), "same", first)   -- every entry reports that short form
-  list = F.create(T, root, "*.*", { AutoSort = true })
-  T.eq(handedOut(list, rowShowing(list, "Привет.txt")), first, "the entry it opens keeps it")
-  for _, name in ipairs({ "Поле.txt", "Ящик.txt", "日本語.txt", "Папка" }) do
-    T.eq(handedOut(list, rowShowing(list, name)), "", name .. " does not get another entry's")
+  -- the folder's names gathered while listing every entry, or read apart for sub-patterns alone
+  for _, case in ipairs({ { "*.*", false }, { "*.txt;*.log", false }, { "*.txt;*.log", true } }) do
+    local pattern, noFolders = case[1], case[2]
+    list = F.create(T, root, pattern, { AutoSort = true, NoFolders = noFolders })
+    for _, name in ipairs({ "Привет.txt", "Поле.txt", "Ящик.txt", "日本語.txt", not noFolders and "Папка" or nil }) do
+      T.eq(handedOut(list, rowShowing(list, name)), "", name .. " (" .. pattern .. ")")
+    end
+    T.eq(handedOut(list, rowShowing(list, "plain.txt")), "plain.txt")
+    Host.Destroy(list)
   end
+  list = F.create(T, root, "*.*", { AutoSort = true })
   T.eq(handedOut(list, rowShowing(list, "plain.txt")), "plain.txt")
   local callback, events = T.recorder()
   Tovelgrid.SetCallback(list, callback)

@@ -62,16 +62,19 @@ TEST(PlainPathOf, DropsThePrefixAndGivesASharesTwoBackslashesBack)
 }
 
 // A volume as the test describes it: the entries by long path (every name an entry opens by),
-// and the short form the platform reports for each.
+// the short form the platform reports for each, and how many entries of the folder answer to
+// each name. It counts what it opens.
 struct FakeVolume {
     std::map<std::u16string, int> entries;                 // long path -> entry
     std::map<std::u16string, std::u16string> shortForms;   // long path -> long path of the short form
-    std::u16string lastAsked;
+    std::map<std::u16string, int> namesInFolder;           // name -> entries answering to it
+    std::u16string folderAsked;
+    int opened = 0;
 
     static bool ShortPath(void* context, const char16_t* longPath, char16_t* out, std::size_t outCount)
     {
         auto* volume = static_cast<FakeVolume*>(context);
-        volume->lastAsked = longPath;
+        ++volume->opened;
         auto found = volume->shortForms.find(longPath);
         std::u16string answer = found == volume->shortForms.end() ? std::u16string(longPath) : found->second;
         if (answer.size() >= outCount)
@@ -82,6 +85,7 @@ struct FakeVolume {
     static bool SameEntry(void* context, const char16_t* a, const char16_t* b)
     {
         auto* volume = static_cast<FakeVolume*>(context);
+        volume->opened += 2;
         auto first = volume->entries.find(a), second = volume->entries.find(b);
         return first != volume->entries.end() && second != volume->entries.end() && first->second == second->second;
     }
@@ -92,61 +96,56 @@ struct FakeVolume {
         auto found = volume->namesInFolder.find(std::u16string(name));
         return found != volume->namesInFolder.end() && found->second == 1;
     }
-    std::map<std::u16string, int> namesInFolder;   // name -> entries answering to it
-    std::u16string folderAsked;
-    ShortNamePlatform Platform() { return {ShortPath, SameEntry, this, nullptr}; }
+    ShortNamePlatform Platform() { return {ShortPath, SameEntry, this, NamesOne}; }
 };
 
-std::u16string ShortName(FakeVolume& volume, std::u16string_view folder, std::u16string_view name,
-                         std::u16string_view reported = u"")
-{
-    char16_t out[64];
-    ShortNamePlatform platform = volume.Platform();
-    return ShortNameInFolder(platform, folder, name, reported, out, 64) ? std::u16string(out) : u"<none>";
-}
-
-TEST(ShortNameInFolder, HandsOutOnlyAShortFormThatOpensTheSameEntry)
+TEST(ShortNameInFolder, HandsOutAReportedShortNameOnlyWhenOneEntryAnswersToItAndOpensNothing)
 {
     FakeVolume volume;
-    volume.entries = {{u"\\\\?\\C:\\d\\Привет.txt", 1},
-                      {u"\\\\?\\C:\\d\\____~1.TXT", 1},
-                      {u"\\\\?\\C:\\d\\Поле.txt", 2},
-                      {u"\\\\?\\C:\\d\\日本.txt", 3}};
-    volume.shortForms = {{u"\\\\?\\C:\\d\\Привет.txt", u"\\\\?\\C:\\d\\____~1.TXT"},
-                         {u"\\\\?\\C:\\d\\Поле.txt", u"\\\\?\\C:\\d\\____~1.TXT"}};   // collides: opens entry 1
-    EXPECT_EQ(ShortName(volume, u"C:\\d\\", u"Привет.txt"), u"____~1.TXT");
-    EXPECT_EQ(ShortName(volume, u"C:\\d\\", u"Поле.txt"), u"<none>") << "a short form that opens another entry";
-    EXPECT_EQ(ShortName(volume, u"C:\\d\\", u"日本.txt"), u"<none>") << "a volume without short names";
-    EXPECT_EQ(ShortName(volume, u"C:\\d\\", u"Привет.txt", u"____~1.TXT"), u"____~1.TXT") << "the enumeration's";
-    EXPECT_EQ(ShortName(volume, u"C:\\d\\", u"Поле.txt", u"____~1.TXT"), u"<none>");
-    EXPECT_EQ(ShortName(volume, u"C:\\d\\", u"Привет.txt", u"*.TXT"), u"<none>") << "a pattern opens nothing";
-    EXPECT_EQ(ShortName(volume, u"C:\\d\\", u"Nowhere.txt"), u"<none>");
-}
-
-TEST(ShortNameInFolder, AsksThePlatformWithTheLongFormOfAShareOrANormalisedFolder)
-{
-    FakeVolume volume;
-    volume.entries = {{u"\\\\?\\UNC\\srv\\h\\Ящик.txt", 7}, {u"\\\\?\\UNC\\srv\\h\\____~2.TXT", 7}};
-    volume.shortForms = {{u"\\\\?\\UNC\\srv\\h\\Ящик.txt", u"\\\\?\\UNC\\srv\\h\\____~2.TXT"}};
-    EXPECT_EQ(ShortName(volume, u"\\\\srv\\h\\", u"Ящик.txt"), u"____~2.TXT");
-    EXPECT_EQ(ShortName(volume, u"//srv/h/sub/../", u"Ящик.txt"), u"____~2.TXT");
-    EXPECT_EQ(volume.lastAsked, u"\\\\?\\UNC\\srv\\h\\Ящик.txt");
-}
-
-TEST(ShortNameInFolder, TakesAReportedNameThatNamesOneEntryWithoutOpeningAndOpensTheOthers)
-{
-    FakeVolume volume;   // nothing in it opens: only the folder's index vouches for a name
-    volume.namesInFolder = {{u"____~1.TXT", 1}, {u"____~2.TXT", 2}};
-    ShortNamePlatform platform = volume.Platform();
-    platform.namesOneEntry = FakeVolume::NamesOne;
-    char16_t out[64];
-    ASSERT_TRUE(ShortNameInFolder(platform, u"C:\\d\\", u"Привет.txt", u"____~1.TXT", out, 64));
-    EXPECT_EQ(std::u16string(out), u"____~1.TXT");
-    EXPECT_EQ(volume.folderAsked, u"\\\\?\\C:\\d\\");
-    EXPECT_FALSE(ShortNameInFolder(platform, u"C:\\d\\", u"Поле.txt", u"____~2.TXT", out, 64))
-        << "a name of two entries must open the same entry";
+    volume.namesInFolder = {{u"____~1.TXT", 1}, {u"____~2.TXT", 2}, {u"plain.txt", 1}};
+    // ____~2.TXT opens Поле.txt, but another entry answers to it too: which one opens is not known
     volume.entries = {{u"\\\\?\\C:\\d\\Поле.txt", 2}, {u"\\\\?\\C:\\d\\____~2.TXT", 2}};
-    EXPECT_TRUE(ShortNameInFolder(platform, u"C:\\d\\", u"Поле.txt", u"____~2.TXT", out, 64)) << "and does";
+    volume.shortForms = {{u"\\\\?\\C:\\d\\日本.txt", u"\\\\?\\C:\\d\\____~1.TXT"}};
+    struct Case {
+        std::u16string_view name, reported, expected;
+    };
+    const Case cases[] = {
+        {u"Привет.txt", u"____~1.TXT", u"____~1.TXT"},
+        {u"Поле.txt", u"____~2.TXT", u"<none>"},   // a name of two entries
+        {u"Ящик.txt", u"____~3.TXT", u"<none>"},   // a name of no entry
+        {u"日本.txt", u"", u"<none>"},             // none reported: the platform is not asked
+        {u"plain.txt", u"plain.txt", u"<none>"},   // the name itself
+        {u"Привет.txt", u"*.TXT", u"<none>"},
+        {u"Привет.txt", u"..", u"<none>"},
+        {u"Привет.txt", u"a\\b.txt", u"<none>"},
+        {u"Привет.txt", u"C:B.TXT", u"<none>"},
+    };
+    ShortNamePlatform platform = volume.Platform();
+    for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        char16_t out[64];
+        bool found = ShortNameInFolder(platform, u"C:\\d\\", cases[i].name, cases[i].reported, out, 64);
+        EXPECT_EQ(found ? std::u16string(out) : u"<none>", cases[i].expected) << "case " << i;
+    }
+    EXPECT_EQ(volume.opened, 0);
+    char16_t small[10];
+    EXPECT_FALSE(ShortNameInFolder(platform, u"C:\\d\\", u"Привет.txt", u"____~1.TXT", small, 10)) << "does not fit";
+    EXPECT_EQ(small[0], 0);
+    char16_t out[64];
+    platform.namesOneEntry = nullptr;
+    EXPECT_FALSE(ShortNameInFolder(platform, u"C:\\d\\", u"Привет.txt", u"____~1.TXT", out, 64))
+        << "without the folder's names nothing is vouched for";
+}
+
+TEST(ShortNameInFolder, AsksAboutTheLongFormOfAShareOrANormalisedFolder)
+{
+    FakeVolume volume;
+    volume.namesInFolder = {{u"____~2.TXT", 1}};
+    ShortNamePlatform platform = volume.Platform();
+    char16_t out[64];
+    ASSERT_TRUE(ShortNameInFolder(platform, u"\\\\srv\\h\\", u"Ящик.txt", u"____~2.TXT", out, 64));
+    EXPECT_EQ(volume.folderAsked, u"\\\\?\\UNC\\srv\\h\\");
+    ASSERT_TRUE(ShortNameInFolder(platform, u"//srv/h/sub/../", u"Ящик.txt", u"____~2.TXT", out, 64));
+    EXPECT_EQ(volume.folderAsked, u"\\\\?\\UNC\\srv\\h\\");
 }
 
 TEST(ShortPathThatLeadsBack, GivesThePlainShortPathOnlyWhenItOpensTheSameEntry)
