@@ -20,5 +20,10 @@ struct ControlRecord {
     std::int32_t sortColumn;
     std::int32_t lineColour;   // custom grid lines; -1 = none
     bool quietItemChanges;     // while a sort moves the selection: no selection-change reports
-    ListingRows* rows;         // the shown rows, in display order; owned with the record
+    // The row (its index in the rows' pool, plus 1) whose label is widest in the list's font;
+    // 0 until measured after a fill. While widestLabelOnly is set (a switch into a view that
+    // measures every label), only that row answers with its label, every other with "".
+    std::uint32_t widestLabel;
+    bool widestLabelOnly;
+    ListingRows* rows;   // the shown rows, in display order; owned with the record
 };

@@ -14,6 +14,7 @@
 #include "filelist/ListingRows.h"
 #include "filelist/MonitorWin32.h"
 #include "filelist/NameSet.h"
+#include "filelist/OwnerDataWin32.h"
 #include "filelist/SortKeys.h"
 #include "filelist/TextSplit.h"
 #include "filelist/WideTextWin32.h"
@@ -296,7 +297,15 @@ void FillList(ControlSlot* slot, const char* text)
         // rows' texts as it paints them. Without memory for the order the list is empty.
         SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
         record->rows->Swap(rows);   // the earlier rows go with `rows`
+        record->widestLabel = 0;
+        // The small icon and list views size their items by the widest label again.
+        DWORD view = static_cast<DWORD>(GetWindowLongPtrA(list, GWL_STYLE)) & LVS_TYPEMASK;
+        if (view == LVS_SMALLICON || view == LVS_LIST) {
+            MeasureWidestLabel(slot);
+            record->widestLabelOnly = true;
+        }
         SendMessageA(list, LVM_SETITEMCOUNT, record->rows->Count(), 0);
+        record->widestLabelOnly = false;
     }
     activeFill = outerFill;
 }

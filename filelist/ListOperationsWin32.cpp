@@ -9,6 +9,7 @@
 #include "filelist/FileListWin32.h"
 #include "filelist/HandleMessageWin32.h"
 #include "filelist/MonitorWin32.h"
+#include "filelist/OwnerDataWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
 
@@ -69,7 +70,10 @@ std::int32_t ListRemoveItem(ControlSlot* slot, std::int32_t row)
 {
     if (!ShownRow(slot, row))
         return 0;
-    RecordOf(slot)->rows->RemoveFromOrder(static_cast<std::size_t>(row));
+    ControlRecord* record = RecordOf(slot);
+    if (record->rows->RowIndexAt(static_cast<std::size_t>(row)) + 1 == record->widestLabel)
+        record->widestLabel = 0;   // measured again when next needed
+    record->rows->RemoveFromOrder(static_cast<std::size_t>(row));
     return static_cast<std::int32_t>(Send(slot, LVM_DELETEITEM, row, 0));   // the view's count and states follow
 }
 
@@ -176,13 +180,43 @@ std::int32_t ListGetAttribute(ControlSlot* slot, std::int32_t attribute)
     return ModeOfViewStyle(static_cast<DWORD>(GetWindowLongPtrA(ListWindowOf(slot), GWL_STYLE)));
 }
 
+void SetStyle(HWND list, DWORD style)
+{
+    SetWindowLongPtrA(list, GWL_STYLE, static_cast<LONG_PTR>(style));
+}
+
+// A switch of the view keeps what the user sees (item width, positions after the arrange,
+// selection, focus, top row) and lets the list view lay its items out once: the new view
+// without auto-arrange while painting is off, painting on so that the scroll bars settle on the
+// final area, then one arrange with painting off and the style restored. The small icon and
+// list views size their items by the widest label, which the list view finds by asking every
+// row: the widest row, measured once per fill, then answers alone.
 void ListSetAttribute(ControlSlot* slot, std::int32_t attribute, std::int32_t value)
 {
     if (attribute != DisplayModeAttribute)
         return;
     HWND list = ListWindowOf(slot);
+    ControlRecord* record = RecordOf(slot);
     auto style = static_cast<DWORD>(GetWindowLongPtrA(list, GWL_STYLE));
-    SetWindowLongPtrA(list, GWL_STYLE, static_cast<LONG_PTR>((style & ~ViewBits) | ViewStyleOfMode(value)));
+    const DWORD view = ViewStyleOfMode(value);
+    const DWORD wanted = (style & ~ViewBits) | view;
+    const bool iconView = view == LVS_ICON || view == LVS_SMALLICON;
+    const bool arrange = iconView && (style & LVS_AUTOARRANGE);
+    if (record && (view == LVS_SMALLICON || view == LVS_LIST)) {
+        MeasureWidestLabel(slot);
+        record->widestLabelOnly = true;
+    }
+    {
+        PaintingSuspended painting(list);
+        SetStyle(list, arrange ? wanted & ~LVS_AUTOARRANGE : wanted);
+    }
+    if (arrange) {
+        PaintingSuspended painting(list);
+        SendMessageA(list, LVM_ARRANGE, LVA_DEFAULT, 0);
+        SetStyle(list, wanted);
+    }
+    if (record)
+        record->widestLabelOnly = false;
     RedrawWindow(list, nullptr, nullptr, RDW_UPDATENOW);
 }
 

@@ -6,6 +6,7 @@
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/TypeAhead.h"
 #include "filelist/WideTextWin32.h"
+#include "winlib/HandlesWin32.h"
 
 namespace {
 
@@ -76,6 +77,30 @@ void CopyShownCell(ControlRecord* record, int row, int column, WCHAR* out, int o
     WidenAnsi(text ? text : "", reinterpret_cast<char16_t*>(out), static_cast<std::size_t>(outCount));
 }
 
+// While a view switch measures the labels, every row but the widest shows "" as its label.
+bool LabelHidden(const ControlRecord* record, int row, int column)
+{
+    return record->widestLabelOnly && column == 0 &&
+        record->rows->RowIndexAt(static_cast<std::size_t>(row)) + 1 != record->widestLabel;
+}
+
+constexpr UINT FirstTableCharacter = 0x20;
+constexpr UINT LastTableCharacter = 0x7E;
+
+// The width of a label of printable ASCII from its characters' advances; false for any other.
+bool SumOfAdvances(const char* text, const INT* advances, LONG* width)
+{
+    LONG sum = 0;
+    for (; *text; ++text) {
+        auto c = static_cast<unsigned char>(*text);
+        if (c < FirstTableCharacter || c > LastTableCharacter)
+            return false;
+        sum += advances[c];
+    }
+    *width = sum;
+    return true;
+}
+
 // Case-insensitive as the list view's own search: the name the row shows begins with the
 // prefix (or, for an exact search, is the text).
 struct NameSearch {
@@ -119,10 +144,13 @@ void AnswerDisplayInfo(ControlSlot* slot, const NMHDR* header)
     ControlRecord* record = RecordOf(slot);
     if (header->code == LVN_GETDISPINFOW) {
         LVITEMW& item = const_cast<NMLVDISPINFOW*>(reinterpret_cast<const NMLVDISPINFOW*>(header))->item;
-        if (!AnswerRow(record, {item.mask, item.iItem, item.iSubItem, &item.iImage, &item.lParam}))
+        if (!AnswerRow(record, {item.mask, item.iItem, item.iSubItem, &item.iImage, &item.lParam}) ||
+            !(item.mask & LVIF_TEXT))
             return;
-        if (item.mask & LVIF_TEXT)
+        if (!LabelHidden(record, item.iItem, item.iSubItem))
             CopyShownCell(record, item.iItem, item.iSubItem, item.pszText, item.cchTextMax);
+        else if (item.pszText && item.cchTextMax > 0)
+            item.pszText[0] = 0;
         return;
     }
     LVITEMA& item = const_cast<NMLVDISPINFOA*>(reinterpret_cast<const NMLVDISPINFOA*>(header))->item;
@@ -131,7 +159,48 @@ void AnswerDisplayInfo(ControlSlot* slot, const NMHDR* header)
     char scratch[PathBufferSize];
     if (item.mask & LVIF_TEXT)
         if (const char* text = CellOf(record, item.iItem, item.iSubItem, scratch, sizeof scratch))
-            CopyNarrow(text, item.pszText, item.cchTextMax);
+            CopyNarrow(LabelHidden(record, item.iItem, item.iSubItem) ? "" : text, item.pszText, item.cchTextMax);
+}
+
+void MeasureWidestLabel(ControlSlot* slot)
+{
+    ControlRecord* record = RecordOf(slot);
+    if (!record || record->widestLabel)
+        return;
+    HWND list = ListWindowOf(slot);
+    HDC dc = GetDC(list);
+    if (!dc)
+        return;
+    {
+        SelectedObject font(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+        // A label of printable ASCII is as wide as its characters' advances together, read once;
+        // any other label is measured whole.
+        INT advances[LastTableCharacter + 1] = {};
+        const bool table = GetCharWidth32W(dc, FirstTableCharacter, LastTableCharacter, advances + FirstTableCharacter);
+        const ListingRows& rows = *record->rows;
+        const bool nameLabels = record->columnCount > 0 && record->columnKinds[0] == ColumnName;
+        LONG widest = -1;
+        char scratch[PathBufferSize];
+        WCHAR text[PathBufferSize];
+        for (std::size_t i = 0; i < rows.Count(); ++i) {
+            const int position = static_cast<int>(i);
+            const char* narrow = nameLabels && rows.ShownName(rows.RowInOrder(i))
+                ? nullptr
+                : CellOf(record, position, 0, scratch, sizeof scratch);
+            LONG width = 0;
+            if (!table || !narrow || !SumOfAdvances(narrow, advances, &width)) {
+                CopyShownCell(record, position, 0, text, PathBufferSize);
+                SIZE size = {};
+                GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+                width = size.cx;
+            }
+            if (width > widest) {
+                widest = width;
+                record->widestLabel = rows.RowIndexAt(i) + 1;
+            }
+        }
+    }
+    ReleaseDC(list, dc);
 }
 
 std::intptr_t FindItem(ControlSlot* slot, const NMHDR* header)

@@ -8,5 +8,7 @@
 
 // LVN_GETDISPINFOA / LVN_GETDISPINFOW. The data value asked for is the row's ItemKind.
 void AnswerDisplayInfo(ControlSlot* slot, const NMHDR* header);
+// Measures the labels once after a fill and keeps the widest row in the record.
+void MeasureWidestLabel(ControlSlot* slot);
 // LVN_ODFINDITEMA / LVN_ODFINDITEMW: the position found, or -1.
 std::intptr_t FindItem(ControlSlot* slot, const NMHDR* header);

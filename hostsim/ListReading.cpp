@@ -1,5 +1,5 @@
 // Host.Rows, Host.RowCount, Host.Columns, Host.ViewMode, Host.DisplayMode, Host.SortMark,
-// Host.TopIndex, Host.ListExStyle: everything is read with list-view and header messages, as
+// Host.TopIndex, Host.ItemRect, Host.ListExStyle: everything is read with list-view and header messages, as
 // another program would see the list (and, for an owner-data list's data values, with the
 // question the list view asks its owner).
 #include "hostsim/ListReading.h"
@@ -192,6 +192,20 @@ int HostTopIndex(lua_State* L)
     return 1;
 }
 
+int HostItemRect(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    RECT bounds = {LVIR_BOUNDS, 0, 0, 0};
+    if (!SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(luaL_checkint(L, 2)),
+                      reinterpret_cast<LPARAM>(&bounds)))
+        return 0;
+    lua_pushnumber(L, bounds.left);
+    lua_pushnumber(L, bounds.top);
+    lua_pushnumber(L, bounds.right - bounds.left);
+    lua_pushnumber(L, bounds.bottom - bounds.top);
+    return 4;
+}
+
 int HostListExStyle(lua_State* L)
 {
     HWND list = CheckListView(L, 1);
@@ -222,6 +236,7 @@ void RegisterListReadingFunctions(lua_State* L)
                                          {"Columns", HostColumns},
                                          {"ViewMode", HostViewMode},
                                          {"TopIndex", HostTopIndex},
+                                         {"ItemRect", HostItemRect},
                                          {"DisplayMode", HostDisplayMode},
                                          {"SortMark", HostSortMark},
                                          {"TextWidth", HostTextWidth},
