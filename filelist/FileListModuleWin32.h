@@ -6,8 +6,8 @@
 #include <commctrl.h>
 #include <cstdint>
 #include "filelist/ControlRecord.h"
-#include "filelist/ExtensionCache.h"
-#include "filelist/ListingRows.h"
+#include "filelist/rows/ExtensionCache.h"
+#include "filelist/rows/ListingRows.h"
 #include "winlib/ControlSlot.h"
 #include "winlib/HandlesWin32.h"
 

@@ -13,15 +13,16 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
-#include "filelist/CellTextWin32.h"
 #include "filelist/FileListModuleWin32.h"
-#include "filelist/FillListWin32.h"
 #include "filelist/HandleMessageWin32.h"
 #include "filelist/ListOperationsWin32.h"
-#include "filelist/MonitorWin32.h"
+#include "filelist/monitor/MonitorWin32.h"
+#include "filelist/rows/CellTextWin32.h"
+#include "filelist/rows/FillListWin32.h"
+#include "filelist/rows/SortListWin32.h"
 #include "filelist/ShellFoldersWin32.h"
-#include "filelist/SortListWin32.h"
 #include "filelist/TextSplit.h"
+#include "filelist/TopLevelWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/SubclassWin32.h"
@@ -174,7 +175,7 @@ void FileListInit()
         }
     }
 
-    FillListOperations(&listModule.operations);
+    InitListOperations(&listModule.operations);
     RouteBySender(FolderChangedMessage);
     listModule.listModuleReady = true;
 }

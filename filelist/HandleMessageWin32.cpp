@@ -1,18 +1,18 @@
 // The file list's HandleMessage: the monitor's refresh and the list view's notifications, which
-// reach it after the container's own procedures have seen them; and TopLevelProc on the
-// outermost window of a creation. UI thread only.
+// reach it after the container's own procedures have seen them. UI thread only.
 #include "filelist/HandleMessageWin32.h"
 #include <commctrl.h>
 #include <cstring>
+#include "filelist/ControlReportsWin32.h"
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/FileListWin32.h"
-#include "filelist/MonitorWin32.h"
-#include "filelist/NavigationRules.h"
-#include "filelist/NavigationWin32.h"
-#include "filelist/OwnerDataWin32.h"
-#include "filelist/RefreshListWin32.h"
-#include "filelist/SortListWin32.h"
-#include "winlib/SubclassWin32.h"
+#include "filelist/GridPaintWin32.h"
+#include "filelist/monitor/MonitorWin32.h"
+#include "filelist/monitor/RefreshListWin32.h"
+#include "filelist/navigation/NavigationRules.h"
+#include "filelist/navigation/NavigationWin32.h"
+#include "filelist/rows/OwnerDataWin32.h"
+#include "filelist/rows/SortListWin32.h"
 
 namespace {
 
@@ -92,18 +92,4 @@ std::intptr_t HandleMessage(ControlSlot* slot, WindowRef parent, std::uint32_t m
     default:
         return NotHandled;
     }
-}
-
-LRESULT CALLBACK TopLevelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
-{
-    // Each subclassed window keeps its own previous procedure, so a window that is still
-    // going away never reaches the procedure of the next one.
-    WNDPROC previous = KeptProcedure(window, TopLevelPreviousProcProperty);
-    if (message == WM_DESTROY && window == listModule.topLevelWindow)
-        listModule.topLevelWindow = nullptr;   // the next creation subclasses anew
-    if (message == WM_NCDESTROY)
-        RemovePropA(window, TopLevelPreviousProcProperty);
-    if (message == WM_DEVICECHANGE && window == listModule.topLevelWindow)
-        VolumeChanged(wParam, lParam);
-    return CallPreviousProcedure(previous, TopLevelProc, window, message, wParam, lParam);
 }

@@ -3,13 +3,13 @@
 // record its controlRecord. UI thread only.
 #include "filelist/ListOperationsWin32.h"
 #include <cstring>
-#include "filelist/CellTextWin32.h"
 #include "filelist/FileListModuleWin32.h"
-#include "filelist/FillListWin32.h"
 #include "filelist/FileListWin32.h"
 #include "filelist/HandleMessageWin32.h"
-#include "filelist/MonitorWin32.h"
-#include "filelist/OwnerDataWin32.h"
+#include "filelist/monitor/MonitorWin32.h"
+#include "filelist/rows/CellTextWin32.h"
+#include "filelist/rows/FillListWin32.h"
+#include "filelist/rows/OwnerDataWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
 
@@ -266,7 +266,7 @@ std::int32_t ListGetColour(ControlSlot* slot, std::int32_t kind)
 
 }   // namespace
 
-void FillListOperations(ControlOperations* table)
+void InitListOperations(ControlOperations* table)
 {
     *table = ControlOperations{};
     table->kind = FileListKind;

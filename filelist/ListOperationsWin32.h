@@ -3,4 +3,4 @@
 #pragma once
 #include "winlib/ControlSlot.h"
 
-void FillListOperations(ControlOperations* table);
+void InitListOperations(ControlOperations* table);

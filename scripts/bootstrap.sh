@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the toolchain (mingw-w64, Wine, Xvfb, CMake, GoogleTest, clang with its sanitizer and
+# Installs the toolchain (mingw-w64, Wine, Xvfb, CMake, GoogleTest, clang-format 19, clang with its sanitizer and
 # libFuzzer runtimes) and builds lua5.1.dll.
 # Idempotent: returns quickly when everything is already in place. Run as root (or with sudo).
 set -euo pipefail
@@ -11,7 +11,8 @@ SUDO=""
 need_pkgs=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for p in g++-mingw-w64-i686 mingw-w64-i686-dev wine32:i386 wine xvfb xauth cmake make g++ \
-         googletest libxml2-utils imagemagick binutils-mingw-w64-i686 dpkg-dev clang libclang-rt-dev; do
+         googletest libxml2-utils imagemagick binutils-mingw-w64-i686 dpkg-dev clang libclang-rt-dev \
+         clang-format-19; do
   have "$p" || need_pkgs+=("$p")
 done
 if [ ${#need_pkgs[@]} -gt 0 ]; then
@@ -21,7 +22,7 @@ if [ ${#need_pkgs[@]} -gt 0 ]; then
   fi
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${need_pkgs[@]}" >/dev/null
+  $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${need_pkgs[@]}" >/dev/null
 fi
 
 # Lua 5.1 DLL, built unmodified from the Lua 5.1.5 sources of Debian's lua5.1 source package
@@ -55,6 +56,7 @@ if [ ! -f "$luadll" ]; then
   if ! ls "$deps"/src/lua5.1-*/src/lua.h >/dev/null 2>&1; then
     if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
       src=/etc/apt/sources.list.d/debian.sources
+      echo "bootstrap: adding deb-src entries (for 'apt-get source lua5.1') to the package sources in /etc/apt/sources.list.d/"
       if [ -f "$src" ]; then
         sed 's/^Types: deb$/Types: deb-src/' "$src" | $SUDO tee /etc/apt/sources.list.d/tovelgrid-src.sources >/dev/null
       else

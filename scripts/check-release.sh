@@ -38,7 +38,7 @@ trap release_root EXIT
 
 if ! command -v debootstrap >/dev/null; then
   echo "check-release: installing debootstrap"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq debootstrap >/dev/null
 fi
 
 release_root
@@ -66,8 +66,9 @@ mount -t tmpfs tmpfs "$target/dev/shm"
 # The committed state only: a bundle of HEAD, cloned inside with the root's own git.
 git -C "$here" bundle create "$target/root/tovelgrid.bundle" HEAD >>"$log" 2>&1
 commit=$(git -C "$here" rev-parse --short HEAD)
+# The environment of a bare machine: HOME and PATH only, no locale, terminal or CI variables.
 run_in_root() {
-  chroot "$target" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 CI=true \
+  chroot "$target" /usr/bin/env -i HOME=/root \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin /bin/bash -c "$1"
 }
 run_in_root 'git -c advice.detachedHead=false -c init.defaultBranch=main clone -q /root/tovelgrid.bundle /root/tovelgrid' >>"$log" 2>&1

@@ -7,6 +7,14 @@ export WINEARCH=win32
 export WINEPREFIX="${TOVEL_WINEPREFIX:-$root/.deps/wineprefix}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine spells file names in the Unix locale's character set: without a UTF-8 locale (LANG unset, as
+# on a bare machine) it cannot make or open names outside ASCII. Keep the caller's locale when it is
+# UTF-8 (any language: it also sets Wine's ANSI code page), otherwise take C.UTF-8, which Debian
+# always has.
+if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
+  unset LC_ALL LC_CTYPE
+  export LANG=C.UTF-8
+fi
 tovel_xvfb_pid=${tovel_xvfb_pid:-}
 
 # Starts Xvfb on a display of its own choosing (-displayfd: it takes the first free one itself and

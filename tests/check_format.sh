@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # The C++ sources keep the committed .clang-format: prints the files that would change.
-# The tree is formatted with clang-format 14 (Debian 12); other versions lay some lines out
-# otherwise, so without version 14 the check is skipped with a note. Usage: check_format.sh [ignored]
+# One pinned formatter, clang-format 19, which Debian 12 and 13 both package (bootstrap installs it;
+# other versions lay some lines out otherwise). Usage: check_format.sh [ignored]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-version=$(clang-format --version 2>/dev/null | sed -n 's/.*version \([0-9]*\)\..*/\1/p')
-if [ "$version" != 14 ]; then
-    echo "clang-format 14 not installed (found: ${version:-none}): format not checked"
-    exit 0
+formatter=${TOVEL_CLANG_FORMAT:-clang-format-19}
+if ! command -v "$formatter" >/dev/null; then
+    echo "FAIL: $formatter not installed (scripts/bootstrap.sh installs it)"
+    exit 1
 fi
 failures=0
 while IFS= read -r file; do
-    if ! clang-format --style=file "$file" | cmp -s - "$file"; then
-        echo "FAIL: $file is not formatted (clang-format -i $file)"
+    if ! "$formatter" --style=file "$file" | cmp -s - "$file"; then
+        echo "FAIL: $file is not formatted ($formatter -i $file)"
         failures=$((failures + 1))
     fi
 done < <(git ls-files 'plugin/*' 'actions/*' 'events/*' 'core/*' 'filelist/*' 'winlib/*' 'hostsim/*' 'bench/*' \

@@ -2,7 +2,8 @@
 # Checks that every function the system or the host calls into the module is noexcept: window
 # and dialog procedures, hooks and enumeration callbacks (CALLBACK), thread functions and DllMain
 # (WINAPI, APIENTRY), the exports (__cdecl) and Lua C functions (int f(lua_State*)), at each
-# declaration and definition. Reads the product sources, or the files in $TOVEL_NOEXCEPT_FILES.
+# declaration and definition. Reads the product sources (each folder with its sub-folders), or
+# the files in $TOVEL_NOEXCEPT_FILES.
 # Usage: check_noexcept.sh [ignored arguments]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,9 +12,9 @@ if [ -n "${TOVEL_NOEXCEPT_FILES:-}" ]; then
 else
     files=()
     for folder in plugin actions events core filelist winlib; do
-        for file in "$root/$folder"/*.h "$root/$folder"/*.cpp; do
-            [ -e "$file" ] && files+=("$file")
-        done
+        while IFS= read -r file; do
+            files+=("$file")
+        done < <(find "$root/$folder" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
     done
 fi
 found=$(perl -0777 -ne '

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks scripts/wineenv.sh as its callers use it: sourced twice in one shell it starts one Xvfb
 # and keeps the caller's EXIT trap, which still runs; at exit the Xvfb is gone; two shells sourcing
-# it at the same moment get two displays. Wine itself is replaced by stand-ins, so the shared
-# prefix and wineserver of the other tests are not touched. Arguments (module, hostsim) are unused.
+# it at the same moment get two displays; Wine runs under a UTF-8 locale. Wine itself is replaced by
+# stand-ins, so the shared prefix and wineserver of the other tests are not touched. Arguments (module, hostsim) are unused.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 wineenv="$here/../scripts/wineenv.sh"
@@ -54,6 +54,15 @@ wait "$first" || fail "first concurrent shell failed: $(cat "$work/first.log")"
 wait "$second" || fail "second concurrent shell failed: $(cat "$work/second.log")"
 a=$(cat "$work/first" 2>/dev/null) b=$(cat "$work/second" 2>/dev/null)
 [ -n "$a" ] && [ -n "$b" ] && [ "$a" != "$b" ] || fail "concurrent shells got displays '$a' and '$b'"
+
+# The locale: a caller without one (a bare machine) or with a non-UTF-8 one runs Wine under a UTF-8
+# locale; a caller's UTF-8 locale is kept as it is.
+for setting in "-u LANG -u LC_ALL -u LC_CTYPE" "LANG=C LC_ALL=POSIX" "-u LC_ALL -u LC_CTYPE LANG=C.UTF-8"; do
+  # shellcheck disable=SC2086
+  charmap=$(env $setting PATH="$work/bin:$PATH" TOVEL_WINEPREFIX="$work/prefix" WINEENV="$wineenv" \
+    bash -c 'source "$WINEENV" >/dev/null 2>&1; echo "$(locale charmap 2>/dev/null) ${LANG:-}"')
+  [ "$charmap" = "UTF-8 C.UTF-8" ] || fail "with $setting, Wine runs under '$charmap', not UTF-8 C.UTF-8"
+done
 
 if [ "$failures" -eq 0 ]; then
   echo "wineenv.sh: one Xvfb per shell, caller's trap kept, nothing left running, no display race"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "filelist/NavigationRules.h"
+#include "filelist/navigation/NavigationRules.h"
 #include "tests/fuzz/FuzzInput.h"
 
 namespace {

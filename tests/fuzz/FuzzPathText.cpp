@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "filelist/ListingRows.h"
 #include "filelist/PathFolderPart.h"
+#include "filelist/rows/ListingRows.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "winlib/BoundedText.h"
 

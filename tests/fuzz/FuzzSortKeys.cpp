@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "filelist/SortKeys.h"
+#include "filelist/rows/SortKeys.h"
 #include "tests/fuzz/FuzzInput.h"
 
 namespace {

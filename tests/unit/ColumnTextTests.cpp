@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "filelist/ColumnText.h"
+#include "filelist/rows/ColumnText.h"
 
 TEST(FormatSizeText, RoundsUpBelowOneGibibyteAndDownFromIt)
 {

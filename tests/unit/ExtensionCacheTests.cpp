@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "filelist/ExtensionCache.h"
+#include "filelist/rows/ExtensionCache.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "filelist/ListingRows.h"
+#include "filelist/rows/ListingRows.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 // The monitor loop with a clock: one-shot watches, the pause after a refresh, and the renewal
 // of idle watches, on fake events and a fake clock.
-#include "filelist/MonitorProtocol.h"
+#include "filelist/monitor/MonitorProtocol.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The monitor's wait list, request hand-over and roster, with fake events.
-#include "filelist/MonitorProtocol.h"
+#include "filelist/monitor/MonitorProtocol.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "filelist/NameSet.h"
+#include "filelist/rows/NameSet.h"
 
 TEST(NameSet, AnswersTrueOnlyForTheFirstInsertionOfAName)
 {

@@ -1,6 +1,6 @@
 // Navigation decisions: opening rows, drives that are not ready, the requester's drive letter,
 // volume changes and custom grid painting.
-#include "filelist/NavigationRules.h"
+#include "filelist/navigation/NavigationRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // A file list's rows in memory, their display order and its sort.
-#include "filelist/ListingRows.h"
+#include "filelist/rows/ListingRows.h"
 #include <cstdlib>
 #include <cstring>
 #include <utility>
-#include "filelist/ColumnText.h"
+#include "filelist/rows/ColumnText.h"
 #include "winlib/GrowBlock.h"
 
 namespace {

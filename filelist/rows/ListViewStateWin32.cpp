@@ -1,5 +1,5 @@
 // The list view's item states and scrolling, for the sort and the refresh. UI thread only.
-#include "filelist/ListViewStateWin32.h"
+#include "filelist/rows/ListViewStateWin32.h"
 #include <commctrl.h>
 
 namespace {

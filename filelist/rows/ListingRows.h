@@ -8,7 +8,7 @@
 #include <string_view>
 #include "filelist/ControlRecord.h"
 #include "filelist/FileListTypes.h"
-#include "filelist/SortKeys.h"
+#include "filelist/rows/SortKeys.h"
 
 // Listing order: "..", the folders, the files; drives and the documents row stand alone.
 enum RowGroup : std::uint8_t { ParentGroup, FolderGroup, FileGroup, OtherGroup };

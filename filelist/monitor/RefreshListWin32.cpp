@@ -3,18 +3,17 @@
 // asks the monitor for a pause of a few refresh times, so that a continuing stream of changes
 // leaves the thread mostly free and its message queue empty between refreshes. Every other
 // fill starts with nothing selected. UI thread only.
-#include "filelist/RefreshListWin32.h"
+#include "filelist/monitor/RefreshListWin32.h"
 #include <cstring>
 #include <commctrl.h>
 
 #include "filelist/FileListModuleWin32.h"
-#include "filelist/FillListWin32.h"
-#include "filelist/ListViewStateWin32.h"
 #include "filelist/FileListWin32.h"
-#include "filelist/MonitorProtocol.h"
-#include "filelist/MonitorWin32.h"
-#include "filelist/NameSet.h"
-#include "filelist/NavigationWin32.h"
+#include "filelist/monitor/MonitorProtocol.h"
+#include "filelist/monitor/MonitorWin32.h"
+#include "filelist/rows/FillListWin32.h"
+#include "filelist/rows/ListViewStateWin32.h"
+#include "filelist/rows/NameSet.h"
 #include "winlib/BoundedText.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Answers to the owner-data list view, from the control's rows. UI thread only; the texts are
 // made on demand for the cells being painted or read.
-#include "filelist/OwnerDataWin32.h"
+#include "filelist/rows/OwnerDataWin32.h"
 #include <cstring>
-#include "filelist/CellTextWin32.h"
 #include "filelist/FileListModuleWin32.h"
-#include "filelist/TypeAhead.h"
-#include "filelist/WideTextWin32.h"
+#include "filelist/navigation/TypeAhead.h"
+#include "filelist/rows/CellTextWin32.h"
+#include "filelist/rows/WideTextWin32.h"
 #include "winlib/HandlesWin32.h"
 
 namespace {

@@ -12,7 +12,7 @@
 // when the watch began, catches a change whose signal is still on its way and one between the
 // close and the reopening, when it renames, adds or removes an entry; a file that only grows
 // in that moment shows at the folder's next change.
-#include "filelist/MonitorProtocol.h"
+#include "filelist/monitor/MonitorProtocol.h"
 
 #include <cstring>
 #include "winlib/BoundedText.h"

@@ -1,5 +1,5 @@
 // Number parsing, sort keys and the four comparators.
-#include "filelist/SortKeys.h"
+#include "filelist/rows/SortKeys.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // ANSI and wide texts. Any thread.
-#include "filelist/WideTextWin32.h"
+#include "filelist/rows/WideTextWin32.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "wide texts are UTF-16");
 

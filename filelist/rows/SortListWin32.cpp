@@ -1,15 +1,15 @@
 // SortList: the shown rows' display order is sorted in memory with the fill's own sort, and
 // the list view's item states (kept by position) are moved to the rows' new positions; the rows
-// in view are repainted once. UI thread, from a column click; holds no lock.
-#include "filelist/SortListWin32.h"
+// in view are repainted once, without turning painting off (which costs a repaint of its own).
+// UI thread, from a column click; holds no lock.
+#include "filelist/rows/SortListWin32.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <cstdint>
 #include <cstdlib>
 #include "filelist/FileListModuleWin32.h"
-#include "filelist/ListViewStateWin32.h"
-#include "filelist/WideTextWin32.h"
-#include "winlib/HandlesWin32.h"
+#include "filelist/rows/ListViewStateWin32.h"
+#include "filelist/rows/WideTextWin32.h"
 #include "winlib/HandlesWin32.h"
 
 namespace {

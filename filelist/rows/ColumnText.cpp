@@ -1,5 +1,5 @@
 // Size and attribute cell texts.
-#include "filelist/ColumnText.h"
+#include "filelist/rows/ColumnText.h"
 
 namespace {
 

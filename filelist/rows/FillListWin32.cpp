@@ -7,17 +7,17 @@
 // view is only told how many there are.
 #include <cstring>
 #include <string_view>
-#include "filelist/CellTextWin32.h"
 #include "filelist/FileListModuleWin32.h"
-#include "filelist/FillListWin32.h"
 #include "filelist/FileListWin32.h"
-#include "filelist/ListingRows.h"
-#include "filelist/MonitorWin32.h"
-#include "filelist/NameSet.h"
-#include "filelist/OwnerDataWin32.h"
-#include "filelist/SortKeys.h"
+#include "filelist/monitor/MonitorWin32.h"
+#include "filelist/rows/CellTextWin32.h"
+#include "filelist/rows/FillListWin32.h"
+#include "filelist/rows/ListingRows.h"
+#include "filelist/rows/NameSet.h"
+#include "filelist/rows/OwnerDataWin32.h"
+#include "filelist/rows/SortKeys.h"
+#include "filelist/rows/WideTextWin32.h"
 #include "filelist/TextSplit.h"
-#include "filelist/WideTextWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
 

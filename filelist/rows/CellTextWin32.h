@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <cstddef>
 #include <cstdint>
-#include "filelist/ListingRows.h"
+#include "filelist/rows/ListingRows.h"
 
 inline std::uint64_t FileTimeValue(const FILETIME& time)
 {

@@ -1,5 +1,5 @@
 // Byte-exact set of names: FNV-1a hashes, linear probing, the table kept at most half full.
-#include "filelist/NameSet.h"
+#include "filelist/rows/NameSet.h"
 #include "winlib/GrowBlock.h"
 
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Extension keys and the cache of type names and icons by key.
-#include "filelist/ExtensionCache.h"
+#include "filelist/rows/ExtensionCache.h"
 #include "winlib/GrowBlock.h"
 
 #include <cstdlib>

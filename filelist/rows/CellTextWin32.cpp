@@ -1,11 +1,11 @@
 // Cell texts of shown rows: the pure texts of ListingRows, and the date texts, formatted once
 // per distinct local minute in a small cache. UI thread only; the list view asks for the texts
 // of the cells it paints.
-#include "filelist/CellTextWin32.h"
+#include "filelist/rows/CellTextWin32.h"
 #include <commctrl.h>
 #include <cstring>
-#include "filelist/ColumnText.h"
 #include "filelist/FileListModuleWin32.h"
+#include "filelist/rows/ColumnText.h"
 
 static_assert(
     attributeLetters[0].mask == FILE_ATTRIBUTE_READONLY && attributeLetters[1].mask == FILE_ATTRIBUTE_HIDDEN &&

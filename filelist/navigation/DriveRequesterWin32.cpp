@@ -1,11 +1,11 @@
 // The drive requester dialog and its procedure. UI thread only.
-#include "filelist/DriveRequesterWin32.h"
+#include "filelist/navigation/DriveRequesterWin32.h"
 
 #include <shellapi.h>
 #include <initializer_list>
 
 #include "filelist/FileListModuleWin32.h"
-#include "filelist/NavigationRules.h"
+#include "filelist/navigation/NavigationRules.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/WindowLibraryWin32.h"
 

@@ -1,5 +1,5 @@
 // The navigation decisions of the file list. Pure; called on the user-interface thread.
-#include "filelist/NavigationRules.h"
+#include "filelist/navigation/NavigationRules.h"
 
 #include <cstring>
 

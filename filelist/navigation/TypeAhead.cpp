@@ -1,5 +1,5 @@
 // Type-ahead search over a list's display positions.
-#include "filelist/TypeAhead.h"
+#include "filelist/navigation/TypeAhead.h"
 
 namespace {
 std::int32_t Search(std::size_t count, std::size_t start, std::u16string_view prefix, bool wrap, RowPrefixTest test,

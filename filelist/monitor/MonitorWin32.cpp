@@ -11,9 +11,9 @@
 // is ended with TerminateThread; a forcibly ended thread needs no loader lock to die, so
 // waiting for that is safe at detach, and only then are its handles closed (the system may
 // repeat the signal half of the parked wait).
-#include "filelist/MonitorWin32.h"
+#include "filelist/monitor/MonitorWin32.h"
 
-#include "filelist/MonitorProtocol.h"
+#include "filelist/monitor/MonitorProtocol.h"
 #include "winlib/GrowBlock.h"
 #include "winlib/HandlesWin32.h"
 #include "winlib/ModuleWin32.h"
