@@ -10,6 +10,14 @@ namespace {
 
 constexpr std::size_t MaxPathLength = PathBufferSize - 1;
 
+bool IsAscii(const char* text)
+{
+    for (; *text; ++text)
+        if (static_cast<unsigned char>(*text) >= 0x80)
+            return false;
+    return true;
+}
+
 int CompareDriveKeys(const SortKey* a, const SortKey* b, std::int32_t direction)
 {
     return CompareDriveOrder(a->kind, b->kind, direction);
@@ -147,10 +155,17 @@ bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char
     auto* keys = static_cast<SortKey*>(std::malloc(sizeof(SortKey) * n));
     auto* keyOrder = static_cast<SortKey**>(std::malloc(sizeof(SortKey*) * shown * 2));   // and the sort's scratch
     char* letters = kind == ColumnAttributes ? static_cast<char*>(std::malloc(AttributeTextSize * n)) : nullptr;
-    // Names shown in another form than the rows' names: every name is compared as shown, widened.
+    // Names shown in another form than the rows' names: every name is compared as shown. The keys
+    // point at the shown names and at the rows' names of ASCII characters, which compare as
+    // widened; only the other names are widened, into one block of their length.
     const bool wide = kind == ColumnName && plan.method == SortMethod::Text && rows.HasShownNames() && widen;
-    char16_t* widened = wide ? static_cast<char16_t*>(std::malloc(sizeof(char16_t) * PathBufferSize * n)) : nullptr;
-    bool ready = keys && keyOrder && (kind != ColumnAttributes || letters) && (!wide || widened);
+    std::size_t widenedSize = 0;
+    for (std::size_t i = 0; wide && i < n; ++i)
+        if (!rows.ShownName(rows.rows[i]) && !IsAscii(rows.Name(rows.rows[i])))
+            widenedSize += std::strlen(rows.Name(rows.rows[i])) + 1;   // a character per byte at most
+    char16_t* widened = widenedSize ? static_cast<char16_t*>(std::malloc(sizeof(char16_t) * widenedSize)) : nullptr;
+    char16_t* nextWidened = widened;
+    bool ready = keys && keyOrder && (kind != ColumnAttributes || letters) && (!widenedSize || widened);
     for (std::size_t i = 0; ready && i < n; ++i) {
         const ListingRow& row = rows.rows[i];
         SortKey& key = keys[i];
@@ -182,20 +197,16 @@ bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char
             break;
         }
         case ColumnName:
-            if (wide) {
-                char16_t* text = widened + i * PathBufferSize;
-                if (const char16_t* shown = rows.ShownName(row)) {
-                    std::size_t length = 0;
-                    while (shown[length] && length + 1 < PathBufferSize)
-                        ++length;
-                    std::memcpy(text, shown, length * sizeof(char16_t));
-                    text[length] = 0;
-                } else {
-                    widen(rows.Name(row), text, PathBufferSize);
-                }
-                SetKeyWideText(&key, text);
-            } else {
+            if (!wide) {
                 SetKeyText(&key, rows.Name(row));
+            } else if (const char16_t* shown = rows.ShownName(row)) {
+                SetKeyWideText(&key, shown);
+            } else if (IsAscii(rows.Name(row))) {
+                SetKeyAsciiText(&key, rows.Name(row));
+            } else {
+                const std::size_t room = widened + widenedSize - nextWidened;
+                SetKeyWideText(&key, nextWidened);
+                nextWidened += widen(rows.Name(row), nextWidened, room) + 1;
             }
             break;
         case ColumnType:

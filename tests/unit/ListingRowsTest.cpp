@@ -106,6 +106,48 @@ TEST(ListingRows, OrdersAsTheListViewSortWould)
     }
 }
 
+// Widens code page 1252's Latin-1 range byte by byte, as the platform would.
+std::size_t WidenLatin1(const char* text, char16_t* out, std::size_t outCount)
+{
+    std::size_t length = 0;
+    for (; text[length] && length + 1 < outCount; ++length)
+        out[length] = static_cast<unsigned char>(text[length]);
+    out[length] = 0;
+    return length;
+}
+
+TEST(ListingRows, NamesShownWideSortWithTheNarrowNamesAsShown)
+{
+    // name, shown name (or none), kind; ASCII names, names with bytes above 0x7F and shown names mix
+    struct Row {
+        const char* name;
+        const char16_t* shown;
+        std::int32_t kind;
+    };
+    const Row entries[] = {
+        {"..", nullptr, ParentFolder},   {"OMEGA~1.TXT", u"\u03A9mega.txt", File}, {"b.txt", nullptr, File},
+        {"\xC4pfel.txt", nullptr, File}, {"ALPHA~1.TXT", u"alpha2.txt", File},     {"A.txt", nullptr, File},
+        {"Zeta", nullptr, Folder},       {"ETA~1", u"\u0397ta", Folder},           {"\xE9t\xE9", nullptr, File},
+    };
+    ListingRows rows;
+    for (const Row& e : entries) {
+        ListingRow* row = rows.Append(e.kind, GroupOf(e.kind), 0, e.name);
+        ASSERT_NE(row, nullptr);
+        if (e.shown) {
+            ASSERT_TRUE(rows.SetShownName(row, e.shown));
+        }
+    }
+    ASSERT_TRUE(rows.BuildOrder());
+    EXPECT_TRUE(OrderListingRows(rows, Record("C:\\x\\", 0, 1), nullptr, WidenLatin1));
+    EXPECT_EQ(
+        Names(rows),
+        (Names_t{"..", "Zeta", "ETA~1", "A.txt", "ALPHA~1.TXT", "b.txt", "\xC4pfel.txt", "\xE9t\xE9", "OMEGA~1.TXT"}));
+    EXPECT_TRUE(OrderListingRows(rows, Record("C:\\x\\", 0, -1), nullptr, WidenLatin1));
+    EXPECT_EQ(
+        Names(rows),
+        (Names_t{"..", "OMEGA~1.TXT", "\xE9t\xE9", "\xC4pfel.txt", "b.txt", "ALPHA~1.TXT", "A.txt", "ETA~1", "Zeta"}));
+}
+
 TEST(ListingRows, DriveListByNameFollowsTheRowKinds)
 {
     const std::vector<Entry> drives = {{" (C:)", 2}, {" (Z:)", 25}, {"Documents", MyDocuments}, {" (A:)", 0}};
