@@ -34,13 +34,21 @@ const ControlRecord* activeFill = nullptr;   // a fill does not run again inside
 
 // --- enumeration
 
-void TakeEntryData(ListingRow* row, const WIN32_FIND_DATAW& entry)
+void TakeEntryData(ListingRows& rows, ListingRow* row, const WIN32_FIND_DATAW& entry)
 {
     row->attributes = entry.dwFileAttributes;
     row->size = (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
-    row->created = FileTimeValue(entry.ftCreationTime);
     row->written = FileTimeValue(entry.ftLastWriteTime);
-    row->accessed = FileTimeValue(entry.ftLastAccessTime);
+    rows.SetCreatedAndAccessed(row, FileTimeValue(entry.ftCreationTime), FileTimeValue(entry.ftLastAccessTime));
+}
+
+// The creation and last-access times cost memory for every row: kept only when a column shows them.
+bool ShowsCreatedOrAccessed(const ControlRecord& record)
+{
+    for (int i = 0; i < record.columnCount; ++i)
+        if (record.columnKinds[i] == ColumnCreated || record.columnKinds[i] == ColumnAccessed)
+            return true;
+    return false;
 }
 
 struct FolderListing {
@@ -126,7 +134,7 @@ void AddFileRow(ListingRows& rows, const FolderListing& listing, const WIN32_FIN
     ListingRow* row = AppendEntry(rows, File, FileGroup, icon, name);
     if (!row)
         return;
-    TakeEntryData(row, entry);
+    TakeEntryData(rows, row, entry);
     rows.SetTypeName(row, typeName, listModule.extensionCache.typeNamePool, listModule.extensionCache.poolUsed);
 }
 
@@ -148,7 +156,7 @@ void Enumerate(ListingRows& rows, const FolderListing& listing, std::string_view
             if (!listing.folders || IsDotEntry(entry.cFileName) || !NameOfEntry(listing, entry, 1, &name))
                 continue;
             if (ListingRow* row = AppendEntry(rows, Folder, FolderGroup, listModule.folderIconIndex, name))
-                TakeEntryData(row, entry);
+                TakeEntryData(rows, row, entry);
         } else if (listing.files) {
             AddFileRow(rows, listing, entry);
         }
@@ -284,6 +292,8 @@ void FillList(ControlSlot* slot, const char* text)
         PaintingSuspended painting(list);
         StartDateGeneration();
         ListingRows rows;
+        if (ShowsCreatedOrAccessed(*record))
+            rows.KeepCreatedAndAccessed();
         if (record->folder[0])
             ListFolder(rows, *record);
         else

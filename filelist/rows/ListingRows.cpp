@@ -31,6 +31,7 @@ ListingRows::~ListingRows()
     std::free(names);
     std::free(order);
     std::free(shownNames);
+    std::free(times);
 }
 
 bool ListingRows::SetShownName(ListingRow* row, std::u16string_view text)
@@ -56,6 +57,8 @@ void ListingRows::ShrinkToFit()
 {
     if (rows && rowCapacity > count && count > 0 && Regrow(CHeapMemory, rows, count, count))
         rowCapacity = count;
+    if (times && timesCapacity > count && count > 0 && Regrow(CHeapMemory, times, 2 * count, 2 * count))
+        timesCapacity = count;
     if (names && nameCapacity > namesUsed && namesUsed > 0 && Regrow(CHeapMemory, names, namesUsed, namesUsed))
         nameCapacity = namesUsed;
 }
@@ -73,6 +76,9 @@ void ListingRows::Swap(ListingRows& other)
     std::swap(shownNames, other.shownNames);
     std::swap(shownUsed, other.shownUsed);
     std::swap(shownCapacity, other.shownCapacity);
+    std::swap(keepTimes, other.keepTimes);
+    std::swap(times, other.times);
+    std::swap(timesCapacity, other.timesCapacity);
 }
 
 bool ListingRows::AddText(std::string_view text, std::uint32_t* offset)
@@ -86,10 +92,29 @@ bool ListingRows::AddText(std::string_view text, std::uint32_t* offset)
     return true;
 }
 
+void ListingRows::SetCreatedAndAccessed(const ListingRow* row, std::uint64_t created, std::uint64_t accessed)
+{
+    if (!times)
+        return;
+    times[2 * IndexOf(*row)] = created;
+    times[2 * IndexOf(*row) + 1] = accessed;
+}
+
 ListingRow* ListingRows::Append(std::int32_t kind, RowGroup group, std::int32_t icon, std::string_view name)
 {
     if (!Reserve(CHeapMemory, rows, rowCapacity, count, count + 1, 256))
         return nullptr;
+    // The times grow with the rows; without memory for them the rows go on without times.
+    if (keepTimes && timesCapacity < rowCapacity) {
+        if (Regrow(CHeapMemory, times, 2 * count, 2 * rowCapacity)) {
+            timesCapacity = rowCapacity;
+        } else {
+            std::free(times);
+            times = nullptr;
+            timesCapacity = 0;
+            keepTimes = false;
+        }
+    }
     std::uint32_t nameOffset;
     if (!AddText(name, &nameOffset))
         return nullptr;
@@ -180,13 +205,13 @@ bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char
             break;
         }
         case ColumnCreated:
-            key.key = row.created;
+            key.key = rows.Created(row);
             break;
         case ColumnModified:
             key.key = row.written;
             break;
         case ColumnAccessed:
-            key.key = row.accessed;
+            key.key = rows.Accessed(row);
             break;
         case ColumnAttributes: {
             char* text = letters + i * AttributeTextSize;

@@ -17,11 +17,11 @@ enum RowGroup : std::uint8_t { ParentGroup, FolderGroup, FileGroup, OtherGroup }
 // into the extension cache's typeNamePool (which may move while the fill adds to it).
 constexpr std::uint32_t TypeInNamePool = 0x80000000u;
 
+// A row's entry data; the creation and last-access times are kept beside the rows, only for
+// lists that show them (ListingRows::KeepCreatedAndAccessed).
 struct ListingRow {
     std::uint64_t size;
-    std::uint64_t created;   // file times, UTC
-    std::uint64_t written;
-    std::uint64_t accessed;
+    std::uint64_t written;   // last write, UTC file time
     std::uint32_t attributes;
     std::uint32_t name;   // offset into the name pool
     std::uint32_t typeName;
@@ -50,6 +50,14 @@ public:
     // form, the one that opens); false without memory (the row then shows its name).
     bool SetShownName(ListingRow* row, std::u16string_view text);
 
+    // Before the first Append: the rows keep their creation and last-access times too.
+    void KeepCreatedAndAccessed() { keepTimes = true; }
+    bool KeepsCreatedAndAccessed() const { return keepTimes; }
+    // Without kept times (or memory for them) nothing is stored and both read as 0.
+    void SetCreatedAndAccessed(const ListingRow* row, std::uint64_t created, std::uint64_t accessed);
+    std::uint64_t Created(const ListingRow& row) const { return times ? times[2 * IndexOf(row)] : 0; }
+    std::uint64_t Accessed(const ListingRow& row) const { return times ? times[2 * IndexOf(row) + 1] : 0; }
+
     bool BuildOrder();   // order = the listing order; false without memory
     const char* Name(const ListingRow& row) const { return names + row.name; }
     const char* TypeName(const ListingRow& row, const char* typeNamePool) const;
@@ -70,6 +78,7 @@ public:
 
 private:
     friend bool OrderListingRows(ListingRows&, const ControlRecord&, const char*, WidenText);
+    std::size_t IndexOf(const ListingRow& row) const { return static_cast<std::size_t>(&row - rows); }
     ListingRow* rows = nullptr;
     std::size_t count = 0;   // rows in the pool
     std::size_t shown = 0;   // entries of order
@@ -81,6 +90,9 @@ private:
     char16_t* shownNames = nullptr;
     std::size_t shownUsed = 0;
     std::size_t shownCapacity = 0;
+    bool keepTimes = false;
+    std::uint64_t* times = nullptr;   // created and accessed of each row, in pairs
+    std::size_t timesCapacity = 0;    // rows' pairs that times holds
 };
 
 // Sorts the display order by the record's sort column and direction (PlanSort decides how) with

@@ -148,6 +148,34 @@ TEST(ListingRows, NamesShownWideSortWithTheNarrowNamesAsShown)
         (Names_t{"..", "OMEGA~1.TXT", "\xE9t\xE9", "\xC4pfel.txt", "b.txt", "ALPHA~1.TXT", "A.txt", "ETA~1", "Zeta"}));
 }
 
+TEST(ListingRows, CreatedAndAccessedTimesOnlyWhenKeptAndThroughGrowth)
+{
+    ListingRows kept;
+    kept.KeepCreatedAndAccessed();
+    ListingRows plain;
+    const int count = 1000;   // past several doublings of the rows
+    for (int i = 0; i < count; ++i) {
+        std::string name = "f" + std::to_string(i);
+        for (ListingRows* rows : {&kept, &plain}) {
+            ListingRow* row = rows->Append(File, FileGroup, 0, name);
+            ASSERT_NE(row, nullptr);
+            rows->SetCreatedAndAccessed(row, 5000 - i, 7000 + i);
+        }
+    }
+    kept.ShrinkToFit();
+    for (int i = 0; i < count; i += 97) {
+        EXPECT_EQ(kept.Created(kept.Row(i)), static_cast<std::uint64_t>(5000 - i));
+        EXPECT_EQ(kept.Accessed(kept.Row(i)), static_cast<std::uint64_t>(7000 + i));
+        EXPECT_EQ(plain.Created(plain.Row(i)), 0u);
+    }
+    ASSERT_TRUE(kept.BuildOrder());
+    ControlRecord record = Record("C:\\x\\", 0, 1);
+    record.columnKinds[0] = ColumnCreated;
+    record.columnKinds[1] = ColumnName;
+    ASSERT_TRUE(OrderListingRows(kept, record, nullptr));
+    EXPECT_EQ(kept.Name(kept.RowInOrder(0)), std::string("f999"));   // the oldest first
+}
+
 TEST(ListingRows, DriveListByNameFollowsTheRowKinds)
 {
     const std::vector<Entry> drives = {{" (C:)", 2}, {" (Z:)", 25}, {"Documents", MyDocuments}, {" (A:)", 0}};
