@@ -6,6 +6,8 @@
 
 class ListingRows;
 
+constexpr std::uint32_t IconRequestCapacity = 128;
+
 struct ControlRecord {
     std::uintptr_t listWindow;   // HWND
     std::uint32_t flags;
@@ -25,5 +27,9 @@ struct ControlRecord {
     // measures every label), only that row answers with its label, every other with "".
     std::uint32_t widestLabel;
     bool widestLabelOnly;
+    // Rows (indexes in the rows' pool) whose own icons were asked for and are looked up in idle
+    // time; emptied by each fill.
+    std::uint32_t iconRequests[IconRequestCapacity];
+    std::uint32_t iconRequestCount;
     ListingRows* rows;   // the shown rows, in display order; owned with the record
 };

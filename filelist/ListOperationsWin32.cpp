@@ -8,6 +8,7 @@
 #include "filelist/HandleMessageWin32.h"
 #include "filelist/monitor/MonitorWin32.h"
 #include "filelist/rows/CellTextWin32.h"
+#include "filelist/rows/FileIconsWin32.h"
 #include "filelist/rows/FillListWin32.h"
 #include "filelist/rows/OwnerDataWin32.h"
 #include "winlib/BoundedText.h"
@@ -44,6 +45,7 @@ void ListRelease(ControlSlot* slot)
     if (record->requesterWindow)   // the requester closes, frees its icon, enables the list
         SendMessageA(reinterpret_cast<HWND>(record->requesterWindow), WM_CLOSE, 0, 0);
     UnwatchFolder(ListWindowOf(slot));
+    ReleaseFileIcons(slot);
     auto* control = static_cast<FileListControl*>(slot->controlRecord);
     slot->controlRecord = nullptr;
     control->~FileListControl();

@@ -1,5 +1,5 @@
 // Host.Rows, Host.RowCount, Host.Columns, Host.ViewMode, Host.DisplayMode, Host.SortMark,
-// Host.TopIndex, Host.ItemRect, Host.ListExStyle: everything is read with list-view and header messages, as
+// Host.TopIndex, Host.ItemRect, Host.RowImage, Host.ListExStyle: everything is read with list-view and header messages, as
 // another program would see the list (and, for an owner-data list's data values, with the
 // question the list view asks its owner).
 #include "hostsim/ListReading.h"
@@ -206,6 +206,30 @@ int HostItemRect(lua_State* L)
     return 4;
 }
 
+// The image index of a row, asked as the list view asks when it paints (of an owner-data list,
+// its owner).
+int HostRowImage(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    int row = luaL_checkint(L, 2);
+    LVITEMA item = {};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    if (GetWindowLongPtrA(list, GWL_STYLE) & LVS_OWNERDATA) {
+        NMLVDISPINFOA info = {};
+        info.hdr.hwndFrom = list;
+        info.hdr.idFrom = static_cast<UINT_PTR>(GetWindowLongPtrA(list, GWLP_ID));
+        info.hdr.code = LVN_GETDISPINFOA;
+        info.item.mask = LVIF_IMAGE;
+        info.item.iItem = row;
+        SendMessageA(GetParent(list), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+        item.iImage = info.item.iImage;
+    }
+    lua_pushnumber(L, item.iImage);
+    return 1;
+}
+
 int HostListExStyle(lua_State* L)
 {
     HWND list = CheckListView(L, 1);
@@ -237,6 +261,7 @@ void RegisterListReadingFunctions(lua_State* L)
                                          {"ViewMode", HostViewMode},
                                          {"TopIndex", HostTopIndex},
                                          {"ItemRect", HostItemRect},
+                                         {"RowImage", HostRowImage},
                                          {"DisplayMode", HostDisplayMode},
                                          {"SortMark", HostSortMark},
                                          {"TextWidth", HostTextWidth},

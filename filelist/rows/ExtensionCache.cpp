@@ -31,17 +31,6 @@ bool KeyEquals(const char* a, const char* b)
     return std::memcmp(a, b, ExtensionKeySize) == 0;
 }
 
-bool IsPerFileKey(const char* key)
-{
-    static const char perFile[][ExtensionKeySize] = {
-        {'E', 'X', 'E', 0}, {'I', 'C', 'O', 0}, {'L', 'N', 'K', 0}, {'I', 'C', 'L', 0}};
-    for (const char* candidate : perFile) {
-        if (KeyEquals(key, candidate))
-            return true;
-    }
-    return false;
-}
-
 BlockMemory MemoryOf(const ExtensionCache* cache)
 {
     return BlockMemory{cache->allocate, cache->release};
@@ -63,7 +52,18 @@ bool MakeExtensionKey(const char* path, char key[ExtensionKeySize])
         unsigned char c = static_cast<unsigned char>(candidate[i]);
         key[i] = static_cast<char>(c >= 0x61 && c <= 0x7F ? c - 0x20 : c);
     }
-    return !IsPerFileKey(key);
+    return true;
+}
+
+bool IsPerFileKey(const char key[ExtensionKeySize])
+{
+    static const char perFile[][ExtensionKeySize] = {
+        {'E', 'X', 'E', 0}, {'I', 'C', 'O', 0}, {'L', 'N', 'K', 0}, {'I', 'C', 'L', 0}};
+    for (const char* candidate : perFile) {
+        if (KeyEquals(key, candidate))
+            return true;
+    }
+    return false;
 }
 
 bool InitExtensionCache(ExtensionCache* cache, void* (*allocate)(std::size_t), void (*release)(void*))

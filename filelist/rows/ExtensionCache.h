@@ -9,8 +9,11 @@ constexpr std::size_t ExtensionKeySize = 4;   // NUL-padded when shorter
 
 // The cache key of a full path: the text after its last '.' (the whole path when it has none),
 // upper-cased (0x61..0x7F lowered by 0x20). Returns false when the path is not cached: a
-// candidate longer than four characters, or EXE, ICO, LNK, ICL.
+// candidate longer than four characters.
 bool MakeExtensionKey(const char* path, char key[ExtensionKeySize]);
+// EXE, ICO, LNK and ICL: files whose icon is their own. Their entry holds the type's name and
+// the type's icon, which a row shows until the file's own icon is known.
+bool IsPerFileKey(const char key[ExtensionKeySize]);
 
 struct ExtensionEntry {
     char key[ExtensionKeySize];

@@ -11,6 +11,7 @@
 #include "filelist/FileListWin32.h"
 #include "filelist/monitor/MonitorWin32.h"
 #include "filelist/rows/CellTextWin32.h"
+#include "filelist/rows/FileIconsWin32.h"
 #include "filelist/rows/FillListWin32.h"
 #include "filelist/rows/ListingRows.h"
 #include "filelist/rows/NameSet.h"
@@ -130,10 +131,12 @@ void AddFileRow(ListingRows& rows, const FolderListing& listing, const WIN32_FIN
     char fullPath[PathBufferSize];
     JoinPath(listing.folder, text, fullPath);   // fits: NameOfEntry saw to it
     int icon = 0;
-    const char* typeName = LookupFileType(fullPath, &icon);
+    bool ownIcon = false;
+    const char* typeName = LookupFileType(fullPath, &icon, &ownIcon);
     ListingRow* row = AppendEntry(rows, File, FileGroup, icon, name);
     if (!row)
         return;
+    row->iconState = ownIcon ? OwnIconUnasked : IconKnown;
     TakeEntryData(rows, row, entry);
     rows.SetTypeName(row, typeName, listModule.extensionCache.typeNamePool, listModule.extensionCache.poolUsed);
 }
@@ -242,10 +245,11 @@ void ReleaseListing()
     listingPrepared = false;
 }
 
-const char* LookupFileType(const char* fullPath, int* icon)
+const char* LookupFileType(const char* fullPath, int* icon, bool* ownIcon)
 {
-    char key[ExtensionKeySize];
+    char key[ExtensionKeySize] = {};
     bool cached = MakeExtensionKey(fullPath, key);
+    *ownIcon = cached && IsPerFileKey(key);
     const char* typeName = nullptr;
     std::int32_t cachedIcon = 0;
     if (cached && FindExtension(&listModule.extensionCache, key, &cachedIcon, &typeName)) {
@@ -253,7 +257,17 @@ const char* LookupFileType(const char* fullPath, int* icon)
         return typeName;
     }
     SHFILEINFOA info = {};
-    SHGetFileInfoA(fullPath, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON);
+    if (*ownIcon) {
+        // Files with icons of their own: the type's name as the file gives it, the type's icon by
+        // the extension alone (the file's own icon would be read from the file).
+        SHGetFileInfoA(fullPath, 0, &info, sizeof info, SHGFI_TYPENAME);
+        SHFILEINFOA typeIcon = {};
+        SHGetFileInfoA(fullPath, FILE_ATTRIBUTE_NORMAL, &typeIcon, sizeof typeIcon,
+                       SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+        info.iIcon = typeIcon.iIcon;
+    } else {
+        SHGetFileInfoA(fullPath, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON);
+    }
     *icon = info.iIcon;
     if (cached && AddExtension(&listModule.extensionCache, key, info.iIcon, info.szTypeName) &&
         FindExtension(&listModule.extensionCache, key, &cachedIcon, &typeName))
@@ -308,6 +322,7 @@ void FillList(ControlSlot* slot, const char* text)
         SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
         record->rows->Swap(rows);   // the earlier rows go with `rows`
         record->widestLabel = 0;
+        ForgetIconRequests(slot);   // the rows they named are gone
         // The small icon and list views size their items by the widest label again.
         DWORD view = static_cast<DWORD>(GetWindowLongPtrA(list, GWL_STYLE)) & LVS_TYPEMASK;
         if (view == LVS_SMALLICON || view == LVS_LIST) {

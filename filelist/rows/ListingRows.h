@@ -13,6 +13,10 @@
 // Listing order: "..", the folders, the files; drives and the documents row stand alone.
 enum RowGroup : std::uint8_t { ParentGroup, FolderGroup, FileGroup, OtherGroup };
 
+// A row's icon: final, or its type's while the file's own is not yet known (not asked for yet,
+// or asked for and on its way).
+enum IconState : std::uint8_t { IconKnown, OwnIconUnasked, OwnIconAsked };
+
 // A row's type name is an offset into the rows' own pool when this bit is set, else an offset
 // into the extension cache's typeNamePool (which may move while the fill adds to it).
 constexpr std::uint32_t TypeInNamePool = 0x80000000u;
@@ -29,6 +33,7 @@ struct ListingRow {
     std::int32_t kind;     // ItemKind
     std::uint32_t shown;   // 1 + offset into the shown-name pool; 0: the name is what is shown
     RowGroup group;
+    IconState iconState;
 };
 
 // Widens a row's name into out (outCount characters with the NUL); returns the length.
@@ -68,6 +73,7 @@ public:
     std::size_t Count() const { return order ? shown : 0; }
     std::size_t PoolCount() const { return count; }   // rows gathered, shown or not
     const ListingRow& Row(std::size_t i) const { return rows[i]; }
+    ListingRow& Row(std::size_t i) { return rows[i]; }
     const ListingRow& RowInOrder(std::size_t i) const { return rows[order[i]]; }
     std::uint32_t RowIndexAt(std::size_t i) const { return order[i]; }   // display position -> row
     // Takes the row at display position i out of the order (its data stays in the pool).

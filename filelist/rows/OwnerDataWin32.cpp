@@ -5,6 +5,7 @@
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/navigation/TypeAhead.h"
 #include "filelist/rows/CellTextWin32.h"
+#include "filelist/rows/FileIconsWin32.h"
 #include "filelist/rows/WideTextWin32.h"
 #include "winlib/HandlesWin32.h"
 
@@ -30,14 +31,14 @@ const char* CellOf(ControlRecord* record, int row, int column, char* scratch, st
 }
 
 // Image and data value; false for a row that is not shown.
-bool AnswerRow(ControlRecord* record, const DisplayRequest& request)
+bool AnswerRow(ControlSlot* slot, const DisplayRequest& request)
 {
-    const ListingRows& rows = *record->rows;
+    const ListingRows& rows = *RecordOf(slot)->rows;
     if (request.row < 0 || static_cast<std::size_t>(request.row) >= rows.Count())
         return false;
     const ListingRow& row = rows.RowInOrder(static_cast<std::size_t>(request.row));
     if (request.mask & LVIF_IMAGE)
-        *request.image = row.icon;
+        *request.image = RowIcon(slot, static_cast<std::size_t>(request.row));
     if (request.mask & LVIF_PARAM)
         *request.data = row.kind;
     return true;
@@ -144,7 +145,7 @@ void AnswerDisplayInfo(ControlSlot* slot, const NMHDR* header)
     ControlRecord* record = RecordOf(slot);
     if (header->code == LVN_GETDISPINFOW) {
         LVITEMW& item = const_cast<NMLVDISPINFOW*>(reinterpret_cast<const NMLVDISPINFOW*>(header))->item;
-        if (!AnswerRow(record, {item.mask, item.iItem, item.iSubItem, &item.iImage, &item.lParam}) ||
+        if (!AnswerRow(slot, {item.mask, item.iItem, item.iSubItem, &item.iImage, &item.lParam}) ||
             !(item.mask & LVIF_TEXT))
             return;
         if (!LabelHidden(record, item.iItem, item.iSubItem))
@@ -154,7 +155,7 @@ void AnswerDisplayInfo(ControlSlot* slot, const NMHDR* header)
         return;
     }
     LVITEMA& item = const_cast<NMLVDISPINFOA*>(reinterpret_cast<const NMLVDISPINFOA*>(header))->item;
-    if (!AnswerRow(record, {item.mask, item.iItem, item.iSubItem, &item.iImage, &item.lParam}))
+    if (!AnswerRow(slot, {item.mask, item.iItem, item.iSubItem, &item.iImage, &item.lParam}))
         return;
     char scratch[PathBufferSize];
     if (item.mask & LVIF_TEXT)

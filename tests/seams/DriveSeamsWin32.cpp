@@ -3,8 +3,11 @@
 // answers "not ready", so the helper makes one: it points the loaded plugin's import of
 // GetDiskFreeSpaceA at a stand-in that fails with ERROR_NOT_READY for the chosen drive letters.
 // The plugin itself carries no test hook; a module loaded again has its own imports back.
-// Also reads and sets the process error mode. UI thread only.
+// Also reads and sets the process error mode, and gives every file an icon of its own (the
+// platform here answers index 0 for every file): the plugin's SHGetFileInfoW, which asks only
+// for files' own icons, answers 1000 plus the number of lookups so far. UI thread only.
 #include <windows.h>
+#include <shellapi.h>
 #include <cstring>
 
 extern "C" {
@@ -27,6 +30,16 @@ BOOL WINAPI StandInGetDiskFreeSpaceA(LPCSTR root, LPDWORD sectors, LPDWORD bytes
         return FALSE;
     }
     return GetDiskFreeSpaceA(root, sectors, bytes, freeClusters, clusters);
+}
+
+int ownIconLookups = 0;
+
+DWORD_PTR WINAPI StandInSHGetFileInfoW(LPCWSTR, DWORD, SHFILEINFOW* info, UINT, UINT)
+{
+    ++ownIconLookups;
+    if (info)
+        info->iIcon = 1000 + ownIconLookups;
+    return 1;
 }
 
 // Replaces every import of function by replacement in module; returns how many were replaced.
@@ -78,6 +91,23 @@ int NotReadyDrives(lua_State* L)
     return 1;
 }
 
+// testseams.OwnIcons(pluginPath) -> number of imports redirected
+int OwnIcons(lua_State* L)
+{
+    HMODULE module = GetModuleHandleA(luaL_checkstring(L, 1));
+    if (!module)
+        return luaL_error(L, "the plugin is not loaded");
+    lua_pushinteger(L, PatchImport(module, "SHGetFileInfoW", reinterpret_cast<void*>(StandInSHGetFileInfoW)));
+    return 1;
+}
+
+// testseams.OwnIconLookups() -> the files' own icons looked up so far
+int OwnIconLookups(lua_State* L)
+{
+    lua_pushinteger(L, ownIconLookups);
+    return 1;
+}
+
 int GetMode(lua_State* L)
 {
     UINT mode = SetErrorMode(0);
@@ -96,8 +126,9 @@ int SetMode(lua_State* L)
 
 extern "C" __declspec(dllexport) int luaopen_testseams(lua_State* L)
 {
-    static const luaL_Reg functions[] = {
-        {"NotReadyDrives", NotReadyDrives}, {"ErrorMode", GetMode}, {"SetErrorMode", SetMode}, {nullptr, nullptr}};
+    static const luaL_Reg functions[] = {{"NotReadyDrives", NotReadyDrives}, {"ErrorMode", GetMode},
+                                         {"SetErrorMode", SetMode},          {"OwnIcons", OwnIcons},
+                                         {"OwnIconLookups", OwnIconLookups}, {nullptr, nullptr}};
     lua_newtable(L);
     luaL_register(L, nullptr, functions);
     return 1;
