@@ -23,20 +23,29 @@ int ColumnCount(HWND list)
     return count;
 }
 
-// A row's data value. An owner-data list view keeps none (it reads as 0), so its owner is asked,
-// as the list view itself asks it for what it paints: LVN_GETDISPINFO to the list's parent.
-LPARAM RowData(HWND list, int row, LPARAM fromList)
+// What the list view asks an owner-data list's owner for a row as it paints: LVN_GETDISPINFO to
+// the list's parent.
+LVITEMA AskOwner(HWND list, int row, UINT mask)
 {
-    if (!(GetWindowLongPtrA(list, GWL_STYLE) & LVS_OWNERDATA))
-        return fromList;
     NMLVDISPINFOA info = {};
     info.hdr.hwndFrom = list;
     info.hdr.idFrom = static_cast<UINT_PTR>(GetWindowLongPtrA(list, GWLP_ID));
     info.hdr.code = LVN_GETDISPINFOA;
-    info.item.mask = LVIF_PARAM;
+    info.item.mask = mask;
     info.item.iItem = row;
     SendMessageA(GetParent(list), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
-    return info.item.lParam;
+    return info.item;
+}
+
+bool IsOwnerData(HWND list)
+{
+    return (GetWindowLongPtrA(list, GWL_STYLE) & LVS_OWNERDATA) != 0;
+}
+
+// A row's data value. An owner-data list view keeps none (it reads as 0), so its owner is asked.
+LPARAM RowData(HWND list, int row, LPARAM fromList)
+{
+    return IsOwnerData(list) ? AskOwner(list, row, LVIF_PARAM).lParam : fromList;
 }
 
 void PushRow(lua_State* L, HWND list, int row, int columns)
@@ -215,17 +224,10 @@ int HostRowImage(lua_State* L)
     LVITEMA item = {};
     item.mask = LVIF_IMAGE;
     item.iItem = row;
-    SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    if (GetWindowLongPtrA(list, GWL_STYLE) & LVS_OWNERDATA) {
-        NMLVDISPINFOA info = {};
-        info.hdr.hwndFrom = list;
-        info.hdr.idFrom = static_cast<UINT_PTR>(GetWindowLongPtrA(list, GWLP_ID));
-        info.hdr.code = LVN_GETDISPINFOA;
-        info.item.mask = LVIF_IMAGE;
-        info.item.iItem = row;
-        SendMessageA(GetParent(list), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
-        item.iImage = info.item.iImage;
-    }
+    if (IsOwnerData(list))
+        item = AskOwner(list, row, LVIF_IMAGE);
+    else
+        SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
     lua_pushnumber(L, item.iImage);
     return 1;
 }
