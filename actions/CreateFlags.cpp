@@ -24,6 +24,7 @@ constexpr FlagKey flagKeys[] = {
     {"NoSort", NoSort},
     {"NoMyDocuments", NoMyDocuments},
     {"AutoSort", AutoSort},
+    {"ReportChanges", ReportChanges},
 };
 }
 

@@ -55,7 +55,11 @@ int CreateInstance(const CreateRequest& request, bool* created, bool* attached)
         return CouldNotCreateError;
     }
     HWND window = ControlWindow(container);
-    AttachInstanceEvents(request.host, window, request.eventThread, nameCopy, list, container);
+    if (!AttachInstanceEvents(request.host, window, request.eventThread, nameCopy, list, container)) {
+        ModuleFree(nameCopy);
+        CloseCreationWindow(CreationWindowNumber);
+        return CouldNotCreateError;
+    }
     *attached = true;
     SetParent(window, request.host);
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW);

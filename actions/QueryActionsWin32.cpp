@@ -36,17 +36,25 @@ std::int32_t OpenTextSetter(lua_State* L, const char** text)
     return ListOrReport(L, objectName);
 }
 
-bool IsFileState(std::int32_t state)
+// The folder part of path on the module heap; nullptr without memory. Sized from the path, so a
+// folder part too long for the list reaches it whole and is refused there (the list stays as it
+// is) instead of being cut to some other folder.
+char* FolderPartOnHeap(const char* path)
 {
-    return state == ItemStateFile || state == (ItemStateFile | ItemStateSelected);
+    std::size_t size = std::strlen(path) + 1;
+    auto* folder = static_cast<char*>(ModuleAlloc(size));
+    if (folder)
+        PathFolderPart(path, folder, size);
+    return folder;
 }
-bool IsFolderState(std::int32_t state)
+
+// The list shows text, a module-heap text released here; without one (no memory) nothing changes.
+void ShowHeapText(std::int32_t list, char* text)
 {
-    return state == ItemStateFolder || state == (ItemStateFolder | ItemStateSelected);
-}
-bool IsSelectedState(std::int32_t state)
-{
-    return state == 5 || state == 6;
+    if (!text)
+        return;
+    SetControlText(list, text);
+    ModuleFree(text);
 }
 
 const char* TypeName(std::int32_t state)
@@ -157,7 +165,7 @@ extern "C" int Tovelgrid_GetSelectedItemTable(lua_State* L) noexcept
     lua_pushstring(L, "Type");
     lua_createtable(L, 0, 0);
     for (int key = 1; key <= selected; ++key)
-        SetArrayString(L, key, ControlItemState(list, IndexAt(L, indexes, key)) == 6 ? "Folder" : "File");
+        SetArrayString(L, key, IsFolderState(ControlItemState(list, IndexAt(L, indexes, key))) ? "Folder" : "File");
     lua_settable(L, -3);
     return 1;
 }
@@ -187,33 +195,18 @@ extern "C" int Tovelgrid_SetDropFiles(lua_State* L) noexcept
 extern "C" int Tovelgrid_SetPath(lua_State* L) noexcept
 {
     const char* path = nullptr;
-    std::int32_t list = OpenTextSetter(L, &path);
-    if (!list)
-        return 0;
-    // Sized from the path, so a folder part too long for the list reaches it whole and is
-    // refused there (the list stays as it is) instead of being cut to some other folder.
-    std::size_t size = std::strlen(path) + 1;
-    auto* folder = static_cast<char*>(ModuleAlloc(size));
-    if (!folder)
-        return 0;   // nothing changes
-    PathFolderPart(path, folder, size);
-    SetControlText(list, folder);
-    ModuleFree(folder);
+    if (std::int32_t list = OpenTextSetter(L, &path))
+        ShowHeapText(list, FolderPartOnHeap(path));
     return 0;
 }
 
 extern "C" int Tovelgrid_SetPattern(lua_State* L) noexcept
 {
     const char* pattern = nullptr;
-    std::int32_t list = OpenTextSetter(L, &pattern);
-    if (!list)
-        return 0;
-    char folder[PathBufferSize];
-    ControlText(list, folder, sizeof folder);
-    char* text = JoinTextsOnHeap(folder, pattern);
-    if (!text)
-        return 0;   // nothing changes
-    SetControlText(list, text);
-    ModuleFree(text);
+    if (std::int32_t list = OpenTextSetter(L, &pattern)) {
+        char folder[PathBufferSize];
+        ControlText(list, folder, sizeof folder);
+        ShowHeapText(list, JoinTextsOnHeap(folder, pattern));
+    }
     return 0;
 }

@@ -14,8 +14,11 @@
 #include "events/HostResizeWin32.h"
 #include "core/InstanceProperties.h"
 #include "events/ProcedureTable.h"
-#include "events/SelectedItemPath.h"
 #include "filelist/FileListTypes.h"
+#include "filelist/ListChangesWin32.h"
+#include "filelist/rows/ListViewStateWin32.h"
+#include "filelist/rows/RowPath.h"
+#include "filelist/rows/RowPathWin32.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/SubclassWin32.h"
 #include <commctrl.h>
@@ -77,7 +80,7 @@ bool IsListHeader(std::int32_t listControl, HWND sender)
     if (!IsLiveControl(listControl))
         return false;
     HWND list = ControlWindow(listControl);
-    return sender && sender != list && reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)) == sender;
+    return sender && sender != list && ListHeader(list) == sender;
 }
 
 // Index of the header item under the cursor, -1 if none.
@@ -104,12 +107,12 @@ bool HandleNotify(HWND window, const NMHDR* header)
     std::int32_t list = NumberProperty(window, ExplorerProperty);
     if (code == RightClickCode && IsListHeader(list, header->hwndFrom))
         event = EventForNotification(code, true);
-    char argument[SelectedPathSize] = "";
+    char argument[RowPathSize] = "";
     switch (event.argument) {
     case EventArgument::Empty:
         break;
     case EventArgument::SelectedPath:
-        SelectedItemPath(list, argument, sizeof argument);
+        SelectedRowPath(list, argument, sizeof argument);
         break;
     case EventArgument::ColumnIndex:
         FormatNumberText(reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem, argument, sizeof argument);
@@ -124,6 +127,28 @@ bool HandleNotify(HWND window, const NMHDR* header)
     }
     DeliverEvent(window, L, event.name, argument);
     return true;
+}
+
+// The changes a ReportChanges list noted in the last turn: the folder first, then the selection
+// in it, each argument as it is when its event is delivered.
+void DeliverListChanges(HWND window, std::int32_t list)
+{
+    lua_State* L = InstanceState(window);
+    if (!L || NumberProperty(window, ExplorerProperty) != list)
+        return;   // a message of an earlier list of this container
+    std::uint8_t due = TakeListChanges(list);
+    if (due & FolderChange) {
+        char folder[PathBufferSize];
+        ControlText(list, folder, sizeof folder);
+        DeliverEvent(window, L, "OnFolderChanged", folder);
+        if (!IsWindow(window) || InstanceState(window) != L || NumberProperty(window, ExplorerProperty) != list)
+            return;
+    }
+    if (due & SelectionChange) {
+        char path[RowPathSize];
+        SelectedRowPath(list, path, sizeof path);
+        DeliverEvent(window, L, "OnSelectionChanged", path);
+    }
 }
 
 // One "OnDropFile" per name. A callback may end the instance (the rest is dropped) or run a
@@ -176,24 +201,6 @@ void HookContainerWindow(HWND window)
                       reinterpret_cast<std::uintptr_t>(previous));
 }
 
-void SelectedItemPath(std::int32_t listControl, char* out, std::size_t outSize)
-{
-    if (outSize == 0)
-        return;
-    out[0] = '\0';
-    if (!IsLiveControl(listControl))
-        return;
-    std::int32_t row = ControlState(listControl);
-    if (row < 0)
-        return;
-    char folder[PathBufferSize];
-    char name[PathBufferSize];
-    ControlText(listControl, folder, sizeof folder);
-    std::int32_t state = ControlItemState(listControl, row);
-    ControlItemText(listControl, row, 0, name, sizeof name);
-    ComposeSelectedItemPath(folder, state, name, out, outSize);
-}
-
 LRESULT CALLBACK ContainerEventProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     WNDPROC previous = PreviousProcedure(window);
@@ -205,6 +212,13 @@ LRESULT CALLBACK ContainerEventProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_DROPFILES:
         if (InstanceState(window)) {
             HandleDrop(window, reinterpret_cast<HDROP>(wParam));
+            if (!IsWindow(window))
+                return 0;
+        }
+        break;
+    case ListChangesMessage:
+        if (InstanceState(window)) {
+            DeliverListChanges(window, static_cast<std::int32_t>(wParam));
             if (!IsWindow(window))
                 return 0;
         }

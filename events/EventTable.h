@@ -5,7 +5,7 @@
 
 enum class EventArgument {
     Empty,          // focus events
-    SelectedPath,   // SelectedItemPath of the list
+    SelectedPath,   // the event path of the list's first selected row (SelectedRowPath)
     ColumnIndex,    // NMLISTVIEW iSubItem
     HeaderHit,      // header item under the cursor, -1 if none
     KeyCode,        // NMLVKEYDOWN wVKey, sign-extended from 16 bits

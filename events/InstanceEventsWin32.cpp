@@ -13,7 +13,7 @@ namespace {
 // earlier container, whose own procedure then dismantles that instance.
 void RemoveEarlierInstance(HWND host)
 {
-    auto container = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(GetPropA(host, HostContainerProperty)));
+    std::int32_t container = NumberProperty(host, HostContainerProperty);
     if (IsLiveControl(container) && ControlKind(container) == ContainerKind) {
         HWND window = ControlWindow(container);
         if (GetParent(window) == host)
@@ -22,11 +22,15 @@ void RemoveEarlierInstance(HWND host)
 }
 }
 
-void AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* eventThread, char* nameCopy, std::int32_t list,
+bool AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* eventThread, char* nameCopy, std::int32_t list,
                           std::int32_t container)
 {
-    if (GetPropA(host, OldHostResizeProcProperty))
-        RemoveEarlierInstance(host);
+    if (GetPropA(host, OldHostResizeProcProperty)) {
+        RemoveEarlierInstance(host);   // the earlier list loses the focus: its script may run
+        if (!IsWindow(host) || !IsLiveControl(list) || !IsLiveControl(container) ||
+            ControlWindow(container) != containerWindow)
+            return false;
+    }
     SetNumberProperty(host, HostExplorerProperty, list);
     SetNumberProperty(host, HostContainerProperty, container);
     HookHostWindow(host);
@@ -36,6 +40,7 @@ void AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* eventThrea
     SetPropA(containerWindow, LuaStateProperty, eventThread);
     SetNumberProperty(containerWindow, ExplorerProperty, list);
     SetNumberProperty(containerWindow, ContainerProperty, container);
+    return true;
 }
 
 void EventsShutdown()

@@ -1,5 +1,5 @@
-// Wiring a new instance's windows into the event layer, and taking every instance down before
-// the module unloads. The script actions reach the event layer only through these two.
+// Wiring a new instance's windows into the event layer (Create, after NewEventThread), and
+// taking every instance down before the module unloads (the module's shutdown).
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -8,8 +8,9 @@
 // Hooks host (HostResizeProc; an earlier instance in the same host is dismantled) and the
 // container window (ContainerEventProc and the instance's properties). nameCopy, a module-heap
 // copy of the object name, and eventThread (NewEventThread) are the instance's from now on;
-// "lua_state" names the thread.
-void AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* eventThread, char* nameCopy, std::int32_t list,
+// "lua_state" names the thread. False, with nothing taken over, when the earlier instance's
+// end ran script code that took the host or the new windows away.
+bool AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* eventThread, char* nameCopy, std::int32_t list,
                           std::int32_t container);
 // Before the module unloads: host windows get their own procedures back, every instance's
 // container is destroyed (which dismantles it) and the dropped-file list goes.

@@ -22,6 +22,9 @@ struct ControlRecord {
     std::int32_t sortColumn;
     std::int32_t lineColour;   // custom grid lines; -1 = none
     bool quietItemChanges;     // while a sort moves the selection: no selection-change reports
+    bool restoringView;        // while a refresh puts the selection back: no selection change is noted
+    bool filled;               // the first fill has run
+    std::uint8_t changesDue;   // ReportChanges: ListChange bits not yet taken by the parent
     // The row (its index in the rows' pool, plus 1) whose label is widest in the list's font;
     // 0 until measured after a fill. While widestLabelOnly is set (a switch into a view that
     // measures every label), only that row answers with its label, every other with "".

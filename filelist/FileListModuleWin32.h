@@ -1,6 +1,7 @@
 // The file list kind's module-wide state: one record, owned by FileListWin32.cpp, filled by the
 // one-time initialisation at the first creation and never released while the module is loaded.
-// UI thread only, except listingLock, which guards extensionCache.
+// UI thread only, the extension cache too: the fill adds to it, the sort and the cell texts read
+// it, all on that thread, so it has no lock.
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
@@ -10,6 +11,7 @@
 #include "filelist/rows/ListingRows.h"
 #include "winlib/ControlSlot.h"
 #include "winlib/HandlesWin32.h"
+#include "winlib/WindowLibraryWin32.h"
 
 constexpr int CaptionCount = ColumnAccessed - ColumnName + 1;   // built-in kinds 2 .. 8
 // The window property that holds the procedure TopLevelProc replaced on that window.
@@ -33,7 +35,6 @@ struct FileListModule {
     std::uint32_t commonControlsVersion = 0;
     int themedLook = 0;
     ControlOperations operations = {};
-    CriticalSection listingLock;
     ExtensionCache extensionCache = {};
 };
 
@@ -53,6 +54,19 @@ inline ControlRecord* RecordOf(ControlSlot* slot)
 inline HWND ListWindowOf(ControlSlot* slot)
 {
     return reinterpret_cast<HWND>(slot->window);
+}
+// The slot's record when the slot holds a file list, else nullptr.
+inline ControlRecord* FileListRecordOf(ControlSlot* slot)
+{
+    return slot && slot->operations && slot->operations->kind == FileListKind ? RecordOf(slot) : nullptr;
+}
+// The file list of that number, found again after a call that may have run script code;
+// nullptr when it is gone (its slot and record may be freed: nothing held across the call is
+// used again). Dynamic numbers are never handed out twice, so a replaced list is not found.
+inline ControlSlot* FileListSlot(std::int32_t number)
+{
+    ControlSlot* slot = LookUpControlSlot(number);
+    return FileListRecordOf(slot) ? slot : nullptr;
 }
 
 // The caption of a built-in column kind, or nullptr for a custom column.

@@ -21,9 +21,11 @@ enum ControlFlag : std::uint32_t {
     HeaderDragDrop = 0x800000,
     AlwaysShowSelection = 0x1000000,
     FullRowSelect = 0x2000000,
+    ReportChanges = 0x4000000,   // the parent hears of selection and folder changes (ListChangesMessage)
 };
 
-// A row's data value (the list item's lParam). Drives are 0 to 31, the drive's index.
+// A row's kind (ListingRow::kind); the owner-data list view gets it as an item's data value
+// (LVIF_PARAM) when it asks. Drives are 0 to 31, the drive's index.
 enum ItemKind : std::int32_t {
     ParentToDrives = 250,
     ParentFolder = 251,
@@ -49,6 +51,20 @@ constexpr bool IsDriveKind(std::int32_t kind)
     return kind >= 0 && kind < 32;
 }
 
+// A row's item state: file or folder (every row that is not a file), and selected or not.
 constexpr std::int32_t ItemStateFile = 1;
 constexpr std::int32_t ItemStateFolder = 2;
 constexpr std::int32_t ItemStateSelected = 4;
+
+constexpr bool IsFileState(std::int32_t state)
+{
+    return state == ItemStateFile || state == (ItemStateFile | ItemStateSelected);
+}
+constexpr bool IsFolderState(std::int32_t state)
+{
+    return state == ItemStateFolder || state == (ItemStateFolder | ItemStateSelected);
+}
+constexpr bool IsSelectedState(std::int32_t state)
+{
+    return state == (ItemStateFile | ItemStateSelected) || state == (ItemStateFolder | ItemStateSelected);
+}

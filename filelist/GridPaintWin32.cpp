@@ -3,6 +3,7 @@
 #include "filelist/GridPaintWin32.h"
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/navigation/NavigationRules.h"
+#include "filelist/rows/ListViewStateWin32.h"
 #include "winlib/HandlesWin32.h"
 
 static_assert(ReportStyleBit == LVS_REPORT && GridLinesStyle == LVS_EX_GRIDLINES, "the grid rule's style bits");
@@ -40,7 +41,7 @@ void PaintLineGrid(HWND list, HDC dc, COLORREF colour)
 {
     RECT client;
     GetClientRect(list, &client);
-    HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+    HWND header = ListHeader(list);
     int h = 0;
     if (header && IsWindowVisible(header)) {
         RECT headerRect;

@@ -6,11 +6,13 @@
 #include "filelist/ControlReportsWin32.h"
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/FileListWin32.h"
+#include "filelist/ListChangesWin32.h"
 #include "filelist/GridPaintWin32.h"
 #include "filelist/monitor/MonitorWin32.h"
 #include "filelist/monitor/RefreshListWin32.h"
 #include "filelist/navigation/NavigationRules.h"
 #include "filelist/navigation/NavigationWin32.h"
+#include "filelist/rows/ListViewStateWin32.h"
 #include "filelist/rows/OwnerDataWin32.h"
 #include "filelist/rows/SortListWin32.h"
 
@@ -31,8 +33,41 @@ void OnColumnClick(ControlSlot* slot, int column)
     ShowSortMark(slot);
 }
 
+// Ctrl+A (without Shift or Alt) in a MultiSelect list.
+bool IsSelectAllKey(std::uint32_t flags, WORD key)
+{
+    return (flags & MultiSelect) && key == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) >= 0 &&
+        GetKeyState(VK_MENU) >= 0;
+}
+
+// True when a row's selection or focus is what changed.
+bool MovesSelection(const NMHDR* header)
+{
+    constexpr UINT Marks = LVIS_SELECTED | LVIS_FOCUSED;
+    if (header->code == LVN_ODSTATECHANGED) {
+        const auto* range = reinterpret_cast<const NMLVODSTATECHANGE*>(header);
+        return ((range->uOldState ^ range->uNewState) & Marks) != 0;
+    }
+    const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+    if (!(change->uChanged & LVIF_STATE))
+        return false;
+    return change->iItem == -1 || ((change->uOldState ^ change->uNewState) & Marks) != 0;
+}
+
+// Selection or focus moved: noted for the change report, then told to the page, whose script
+// may end the list (so that comes last).
+void OnItemChange(ControlSlot* slot, const NMHDR* header)
+{
+    ControlRecord* record = RecordOf(slot);
+    if (record->quietItemChanges)
+        return;
+    if (!record->restoringView && MovesSelection(header))
+        NoteListChange(slot, SelectionChange);
+    ReportSelectionChange(ListWindowOf(slot));
+}
+
 // The script's translation has seen every notification first; none is hidden from it, so
-// everything but custom drawing is answered NotHandled.
+// everything but custom drawing and the owner-data search is answered NotHandled.
 std::intptr_t OnNotify(ControlSlot* slot, const NMHDR* header)
 {
     HWND list = ListWindowOf(slot);
@@ -53,10 +88,12 @@ std::intptr_t OnNotify(ControlSlot* slot, const NMHDR* header)
     case LVN_BEGINDRAG:
         ReportControlEvent(list, EventBeginDrag);
         return NotHandled;
+    // The selection notices of an owner-data list view (Wine's comctl32: select-all is one
+    // LVN_ITEMCHANGED for item -1, a shift-click range one LVN_ODSTATECHANGED; checked by
+    // tests/scripts/filelist_rows.lua).
     case LVN_ITEMCHANGED:      // one row, or every row (item -1)
     case LVN_ODSTATECHANGED:   // a range of rows at once
-        if (!RecordOf(slot)->quietItemChanges)
-            ReportSelectionChange(list);
+        OnItemChange(slot, header);
         return NotHandled;
     case LVN_GETDISPINFOA:
     case LVN_GETDISPINFOW:
@@ -67,6 +104,10 @@ std::intptr_t OnNotify(ControlSlot* slot, const NMHDR* header)
         return FindItem(slot, header);
     case NM_CUSTOMDRAW:
         return CustomDraw(slot, reinterpret_cast<const NMCUSTOMDRAW*>(header));
+    case LVN_KEYDOWN:
+        if (IsSelectAllKey(RecordOf(slot)->flags, reinterpret_cast<const NMLVKEYDOWN*>(header)->wVKey))
+            SelectAllRows(list);
+        return NotHandled;
     case LVN_COLUMNCLICK:
         OnColumnClick(slot, reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem);
         return NotHandled;

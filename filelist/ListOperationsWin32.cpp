@@ -7,6 +7,7 @@
 #include "filelist/FileListWin32.h"
 #include "filelist/HandleMessageWin32.h"
 #include "filelist/monitor/MonitorWin32.h"
+#include "filelist/navigation/NavigationRules.h"
 #include "filelist/rows/CellTextWin32.h"
 #include "filelist/rows/FileIconsWin32.h"
 #include "filelist/rows/FillListWin32.h"
@@ -27,9 +28,7 @@ LRESULT Send(ControlSlot* slot, UINT message, WPARAM wParam, LPARAM lParam)
 const ListingRow* ShownRow(ControlSlot* slot, std::int32_t row)
 {
     ControlRecord* record = RecordOf(slot);
-    if (!record || row < 0 || static_cast<std::size_t>(row) >= record->rows->Count())
-        return nullptr;
-    return &record->rows->RowInOrder(static_cast<std::size_t>(row));
+    return record ? record->rows->AtPosition(row) : nullptr;
 }
 
 bool IsSelected(ControlSlot* slot, std::int32_t row)
@@ -112,7 +111,8 @@ void ListGetItemText(ControlSlot* slot, std::int32_t row, std::int32_t column, c
     if (shown->kind == MyDocuments) {
         CopyBounded(out, outSize, listModule.myDocumentsPath);
     } else if (IsDriveKind(shown->kind)) {
-        char root[4] = {static_cast<char>('A' + shown->kind), ':', '\\', 0};
+        char root[4];
+        DriveRootText(shown->kind, root);
         CopyBounded(out, outSize, root);
     } else {
         ControlRecord* record = RecordOf(slot);
@@ -198,28 +198,30 @@ void ListSetAttribute(ControlSlot* slot, std::int32_t attribute, std::int32_t va
     if (attribute != DisplayModeAttribute)
         return;
     HWND list = ListWindowOf(slot);
-    ControlRecord* record = RecordOf(slot);
+    const std::int32_t number = slot->number;
     auto style = static_cast<DWORD>(GetWindowLongPtrA(list, GWL_STYLE));
     const DWORD view = ViewStyleOfMode(value);
     const DWORD wanted = (style & ~ViewBits) | view;
     const bool iconView = view == LVS_ICON || view == LVS_SMALLICON;
     const bool arrange = iconView && (style & LVS_AUTOARRANGE);
-    if (record && (view == LVS_SMALLICON || view == LVS_LIST)) {
+    if (view == LVS_SMALLICON || view == LVS_LIST) {
         MeasureWidestLabel(slot);
-        record->widestLabelOnly = true;
+        RecordOf(slot)->widestLabelOnly = true;
     }
+    // The list view rearranges its rows and may notify: the list is found again after each step.
     {
         PaintingSuspended painting(list);
         SetStyle(list, arrange ? wanted & ~LVS_AUTOARRANGE : wanted);
     }
-    if (arrange) {
+    if (arrange && FileListSlot(number)) {
         PaintingSuspended painting(list);
         SendMessageA(list, LVM_ARRANGE, LVA_DEFAULT, 0);
         SetStyle(list, wanted);
     }
-    if (record)
-        record->widestLabelOnly = false;
-    RedrawWindow(list, nullptr, nullptr, RDW_UPDATENOW);
+    if (ControlSlot* found = FileListSlot(number)) {
+        RecordOf(found)->widestLabelOnly = false;
+        RedrawWindow(list, nullptr, nullptr, RDW_UPDATENOW);
+    }
 }
 
 std::int32_t ListGetItemAttribute(ControlSlot* slot, std::int32_t, std::int32_t attribute, std::int32_t column)

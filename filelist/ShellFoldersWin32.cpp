@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shlobj.h>
 #include <cstring>
+#include "winlib/BoundedText.h"
 
 namespace {
 
@@ -32,18 +33,14 @@ void LookUpDocumentsFolder(DocumentsFolder* found)
         return;
     char path[MAX_PATH] = "";
     found->available = SHGetPathFromIDListA(items, path) != FALSE;
-    std::size_t length = strnlen(path, sizeof found->path - 1);
-    std::memcpy(found->path, path, length);
-    found->path[length] = 0;
+    CopyBounded(found->path, sizeof found->path, path);
     if (found->available) {
         SHFILEINFOA info;
         found->haveIcon = DocumentsInfo(items, found->path, SHGFI_SYSICONINDEX | SHGFI_SMALLICON, &info);
         if (found->haveIcon)
             found->icon = info.iIcon;
         if (DocumentsInfo(items, found->path, SHGFI_DISPLAYNAME, &info) && info.szDisplayName[0]) {
-            length = strnlen(info.szDisplayName, sizeof found->name - 1);
-            std::memcpy(found->name, info.szDisplayName, length);
-            found->name[length] = 0;
+            CopyBounded(found->name, sizeof found->name, info.szDisplayName);
         }
         found->available = found->haveIcon && found->name[0];
     }

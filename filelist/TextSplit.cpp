@@ -13,13 +13,6 @@ void StorePart(char* target, const char* part, std::size_t length)
     target[length] = 0;
 }
 
-void RaiseDriveLetter(char* folder)
-{
-    unsigned char first = static_cast<unsigned char>(folder[0]);
-    if (first >= 0x61 && first <= 0x7F)
-        folder[0] = static_cast<char>(first - 0x20);
-}
-
 }   // namespace
 
 bool ApplyListText(const char* text, char* folder, char* pattern)
@@ -47,7 +40,7 @@ bool ApplyListText(const char* text, char* folder, char* pattern)
     if (folderLength > MaxPartLength || patternLength > MaxPartLength)
         return false;
     StorePart(folder, whole.data(), folderLength);
-    RaiseDriveLetter(folder);
+    folder[0] = RaisedByte(folder[0]);
     if (patternLength > 0)
         StorePart(pattern, whole.data() + folderLength, patternLength);
     return true;

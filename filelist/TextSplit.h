@@ -4,6 +4,14 @@
 #include <string_view>
 #include "filelist/FileListTypes.h"
 
+// The plugin's upper-casing of one byte: 0x61 to 0x7F lowered by 0x20 (a to z and the five
+// bytes after them), every other byte as it is. Drive letters and extension keys use it.
+constexpr char RaisedByte(char c)
+{
+    return static_cast<unsigned char>(c) >= 0x61 && static_cast<unsigned char>(c) <= 0x7F ? static_cast<char>(c - 0x20)
+                                                                                          : c;
+}
+
 // Applies a list text to a control's folder and pattern (both PathBufferSize bytes):
 // null or empty: the drive list (folder emptied, pattern kept); no backslash: pattern only;
 // ending with a backslash: folder only; otherwise split after the last backslash. A text that

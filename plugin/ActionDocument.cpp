@@ -38,7 +38,7 @@
 
 #define FLAG_KEYS                                                                                \
     "BorderLess,AlwaysShowSelection,MultiSelect,GridLines,HeaderDragDrop,FullRowSelect,NoFiles," \
-    "NoFolders,NoParentFolder,NoDirectoryChange,NoDriveRequester,NoSort,NoMyDocuments,AutoSort,"
+    "NoFolders,NoParentFolder,NoDirectoryChange,NoDriveRequester,NoSort,NoMyDocuments,AutoSort,ReportChanges,"
 #define PATTERN_NOTE "can include one or multiple patterns, like \"*.lua;*.txt\". "
 
 namespace {
@@ -105,6 +105,9 @@ constexpr char document[] =
             CONST("NoSort", "Boolean", "The user cannot sort the content by clicking on a column header.")
             CONST("NoMyDocuments", "Boolean", "The 'My Documents' Folder will Not be displayed.")
             CONST("AutoSort", "Boolean", "The content will be sorted automatically by name.")
+            CONST("ReportChanges", "Boolean",
+                  "The callback also gets OnSelectionChanged (the selected path, or \"\") and OnFolderChanged "
+                  "(the new folder), e.g. {ReportChanges = true}.")
             EMPTY_CONST))
 
     // GetPath

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <cstring>
 #include "plugin/FileSizeOrKindWin32.h"
+#include "winlib/BoundedText.h"
 
 namespace {
 constexpr std::size_t ProbeLength = MAX_PATH;   // characters of the path that are looked at
@@ -12,9 +13,7 @@ std::int64_t FileSizeOrKind(const char* path)
     if (!path || !path[0])
         return PathNotFound;
     char copy[ProbeLength + 2];   // the copy, a backslash for a bare drive, the NUL
-    std::size_t length = strnlen(path, ProbeLength);
-    std::memcpy(copy, path, length);
-    copy[length] = '\0';
+    std::size_t length = CopyBounded(copy, ProbeLength + 1, std::string_view(path, strnlen(path, ProbeLength)));
 
     if ((length == 2 || length == 3) && copy[1] == ':') {   // a drive root
         if (length == 2) {

@@ -53,7 +53,7 @@ expect 'string(/ActionTemplates/Action[3]/Arguments/Arg[2]/EasyMode/Default)' '"
 expect 'string(/ActionTemplates/Action[7]/Arguments/Arg[2]/EasyMode/Constraints)' \
     'Tovelgrid_LargeIcon,Tovelgrid_SmallIcon,Tovelgrid_List,Tovelgrid_Report,'
 expect 'string(/ActionTemplates/Extended/Action[1]/Arg[1]/Note)' 'The host object <b>MUST</b> be an Ovrin ListBox.'
-expect 'count(/ActionTemplates/Extended/Action[1]/Arg[4]/Const)' 15
+expect 'count(/ActionTemplates/Extended/Action[1]/Arg[4]/Const)' 16
 expect 'string(/ActionTemplates/Extended/Action[1]/Arg[4]/Const[14]/Name)' 'AutoSort'
 expect 'string(/ActionTemplates/Extended/Action[8]/Arg[2]/Const[4]/Description)' 'Report mode (columns, default mode)'
 expect 'string(/ActionTemplates/Extended/Version4)' 2
@@ -94,7 +94,7 @@ main	9	Tovelgrid.SetDropFiles|Enable or disable drop files.|
 main	10	Tovelgrid.GetSelectedItemTable|Gets a table of the selected items.|table
 arg	1	2	Path|The initial displayed directory.|string|""|0|""|string|none
 arg	1	3	Pattern|Include one or multiple patterns, like "*.lua;*.txt". |string|"*.*"|0|"*.*"|string|none
-arg	1	4	Flags|Flags can be a combination of the following values: |table|nil|0|nil|combo|BorderLess,AlwaysShowSelection,MultiSelect,GridLines,HeaderDragDrop,FullRowSelect,NoFiles,NoFolders,NoParentFolder,NoDirectoryChange,NoDriveRequester,NoSort,NoMyDocuments,AutoSort,
+arg	1	4	Flags|Flags can be a combination of the following values: |table|nil|0|nil|combo|BorderLess,AlwaysShowSelection,MultiSelect,GridLines,HeaderDragDrop,FullRowSelect,NoFiles,NoFolders,NoParentFolder,NoDirectoryChange,NoDriveRequester,NoSort,NoMyDocuments,AutoSort,ReportChanges,
 arg	3	2	Path|The path to the folder to diaplay.|string||1|"_SourceFolder.."\\Stagehall\\Docs\\""|string|none
 arg	6	2	Pattern|The file pattern ("*.lua;*.txt").|string||1|"*.*"|string|none
 arg	7	2	Mode|The mode to set.|number||1|Tovelgrid_Report|combo|Tovelgrid_LargeIcon,Tovelgrid_SmallIcon,Tovelgrid_List,Tovelgrid_Report,
@@ -122,7 +122,8 @@ const	1	4	11	NoDriveRequester|Boolean|There will be no 'please insert disk into 
 const	1	4	12	NoSort|Boolean|The user cannot sort the content by clicking on a column header.
 const	1	4	13	NoMyDocuments|Boolean|The 'My Documents' Folder will Not be displayed.
 const	1	4	14	AutoSort|Boolean|The content will be sorted automatically by name.
-const	1	4	15	||
+const	1	4	15	ReportChanges|Boolean|The callback also gets OnSelectionChanged (the selected path, or "") and OnFolderChanged (the new folder), e.g. {ReportChanges = true}.
+const	1	4	16	||
 const	7	2	1	Tovelgrid_LargeIcon||
 const	7	2	2	Tovelgrid_SmallIcon||
 const	7	2	3	Tovelgrid_List||
@@ -139,7 +140,7 @@ for entry in $(seq 1 10); do   # the first argument of every entry
         EasyMode/DataType EasyMode/Constraints)" 'Object|The name of the host object.|string||1|"ListBox1"|string|none'
 done
 expect 'count(/ActionTemplates/Extended/Action/Arg/Note[normalize-space()])' "$notes"
-expect 'count(/ActionTemplates/Extended/Action/Arg/Const)' 25
+expect 'count(/ActionTemplates/Extended/Action/Arg/Const)' 26
 expect 'count(/ActionTemplates/Extended/Action/Note[normalize-space()])' 0
 expect 'string(/ActionTemplates/Extended/Description)' \
     'Creates a listing of a directory just as Explorer does. It lets the user choose a file or a folder and (if you do not prevent it by a flag) navigate through the whole directory tree. '

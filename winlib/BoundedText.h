@@ -10,5 +10,11 @@ inline std::size_t CopyBounded(char* out, std::size_t outSize, const char* text)
 {
     return CopyBounded(out, outSize, text ? std::string_view(text) : std::string_view());
 }
+// The same for wide texts; outSize counts characters.
+std::size_t CopyBounded(char16_t* out, std::size_t outSize, std::u16string_view text);
+inline std::size_t CopyBounded(char16_t* out, std::size_t outSize, const char16_t* text)
+{
+    return CopyBounded(out, outSize, text ? std::u16string_view(text) : std::u16string_view());
+}
 // Appends text to the NUL-terminated out when it fits whole; false, out unchanged, when not.
 bool AppendWhole(char* out, std::size_t outSize, const char* text);

@@ -175,7 +175,6 @@ public:
             ready = false;
         }
     }
-    bool IsReady() const { return ready; }
     [[nodiscard]] LockGuard Lock();
 
 private:

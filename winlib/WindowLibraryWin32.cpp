@@ -54,12 +54,6 @@ void WindowClassName(std::int32_t number, char* out, std::size_t outSize)
     std::snprintf(out, outSize, "WindowClass_%d", static_cast<int>(number));
 }
 
-void RemoveDropAcceptance(HWND window)
-{
-    if (RemovePropA(window, DropAcceptanceProperty))
-        RevokeDragDrop(window);
-}
-
 // Installed on every control's window when it is attached: hands every message to the
 // window's own procedure, and after WM_NCDESTROY releases the control's record and number.
 LRESULT CALLBACK GenericControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
@@ -74,7 +68,6 @@ LRESULT CALLBACK GenericControlProc(HWND window, UINT message, WPARAM wParam, LP
         if (slot->operations && slot->operations->ReleaseControl)
             slot->operations->ReleaseControl(slot);
         RemovePropA(window, ControlNumberProperty);
-        RemoveDropAcceptance(window);
         SetWindowLongPtrA(window, GWLP_ID, -1);   // later messages go to the default procedure
         controls.Release(slot);
     }
@@ -257,7 +250,6 @@ void CloseCreationWindow(std::int32_t number)
     if (HWND owner = GetWindow(window, GW_OWNER))
         SetActiveWindow(owner);
     RemovePropA(window, WindowNumberProperty);
-    RemoveDropAcceptance(window);
     DestroyWindow(window);   // children still inside go with it, through their own procedures
     char className[32];
     WindowClassName(slot->number, className, sizeof className);

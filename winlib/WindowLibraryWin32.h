@@ -5,9 +5,6 @@
 #include <cstdint>
 #include "winlib/ControlSlot.h"
 
-// Window property that marks a window registered as a drop target (RevokeDragDrop when it goes).
-constexpr char DropAcceptanceProperty[] = "TovelDropTarget";
-
 bool WindowLibraryStartup();   // process attach: registries, GUI font, cursor, common controls, COM
 // On unload from the UI thread (not at process exit): closes the library's top-level windows,
 // destroys the controls whose windows this thread still owns, frees the registries.

@@ -4,10 +4,12 @@
 // leaves the thread mostly free and its message queue empty between refreshes. Every other
 // fill starts with nothing selected. UI thread only.
 #include "filelist/monitor/RefreshListWin32.h"
+#include <cstdlib>
 #include <cstring>
 #include <commctrl.h>
 
 #include "filelist/FileListModuleWin32.h"
+#include "filelist/ListChangesWin32.h"
 #include "filelist/FileListWin32.h"
 #include "filelist/monitor/MonitorProtocol.h"
 #include "filelist/monitor/MonitorWin32.h"
@@ -31,9 +33,8 @@ struct KeptView {
 
 const char* NameAt(const ListingRows& rows, int position)
 {
-    return position >= 0 && static_cast<std::size_t>(position) < rows.Count()
-        ? rows.Name(rows.RowInOrder(static_cast<std::size_t>(position)))
-        : "";
+    const ListingRow* row = rows.AtPosition(position);
+    return row ? rows.Name(*row) : "";
 }
 
 void Remember(HWND list, const ListingRows& rows, KeptView& kept)
@@ -46,29 +47,48 @@ void Remember(HWND list, const ListingRows& rows, KeptView& kept)
         CopyBounded(kept.top, sizeof kept.top, NameAt(rows, kept.topIndex));
 }
 
-void Restore(HWND list, const ListingRows& rows, const KeptView& kept)
+// Puts the kept selection, focus and top row back by name; true when every kept row was found.
+// The positions are found first: selecting a row tells the page, whose script may end the list,
+// so the rows are not read again and the list is found again by its number after each step.
+bool Restore(std::int32_t number, const KeptView& kept)
 {
-    int count = static_cast<int>(rows.Count());
+    ControlSlot* slot = FileListSlot(number);
+    if (!slot)
+        return true;
+    const ListingRows& rows = *RecordOf(slot)->rows;
+    const int count = static_cast<int>(rows.Count());
+    const std::size_t wanted = kept.selected.Count();
+    int* selected = wanted ? static_cast<int*>(std::malloc(wanted * sizeof(int))) : nullptr;
+    std::size_t found = 0;
     int focused = -1;
     int top = -1;
-    {
-        PaintingSuspended painting(list);
-        for (int row = 0; row < count; ++row) {
-            const char* name = NameAt(rows, row);
-            if (kept.selected.Count() && kept.selected.Contains(name))
-                SelectRow(list, row);
-            if (focused < 0 && kept.focused[0] && std::strcmp(name, kept.focused) == 0)
-                focused = row;
-            if (top < 0 && kept.top[0] && std::strcmp(name, kept.top) == 0)
-                top = row;
-        }
-        if (focused >= 0)
-            FocusRow(list, focused);
+    for (int row = 0; row < count; ++row) {
+        const char* name = NameAt(rows, row);
+        if (selected && found < wanted && kept.selected.Contains(name))
+            selected[found++] = row;
+        if (focused < 0 && kept.focused[0] && std::strcmp(name, kept.focused) == 0)
+            focused = row;
+        if (top < 0 && kept.top[0] && std::strcmp(name, kept.top) == 0)
+            top = row;
     }
     if (top < 0 && kept.topIndex > 0)   // the top row went away: keep the position
         top = kept.topIndex < count ? kept.topIndex : count - 1;
-    if (top > 0)
-        ScrollRowToTop(list, top);
+    const bool whole = found == wanted && (focused >= 0 || !kept.focused[0]);
+    {
+        PaintingSuspended painting(ListWindowOf(slot));
+        for (std::size_t i = 0; slot && i < found; ++i) {
+            SelectRow(ListWindowOf(slot), selected[i]);
+            slot = FileListSlot(number);
+        }
+        if (slot && focused >= 0) {
+            FocusRow(ListWindowOf(slot), focused);
+            slot = FileListSlot(number);
+        }
+    }
+    std::free(selected);
+    if (slot && top > 0)
+        ScrollRowToTop(ListWindowOf(slot), top);
+    return whole;
 }
 
 // Takes this list's change messages off the parent's queue; other lists' messages go back.
@@ -105,6 +125,7 @@ void RefreshAfterChange(ControlSlot* slot, HWND parent)
 {
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
+    const std::int32_t number = slot->number;
     ControlRecord* record = RecordOf(slot);
     HWND list = ListWindowOf(slot);
     if (parent)
@@ -114,12 +135,19 @@ void RefreshAfterChange(ControlSlot* slot, HWND parent)
     char folder[PathBufferSize];
     std::memcpy(folder, record->folder, sizeof folder);
     folder[PathBufferSize - 1] = 0;
+    // The same folder again: only a selection the refresh could not keep is a change.
+    record->restoringView = true;
     FillList(slot, folder);
-    if (RecordOf(slot) != record)
+    bool keptWhole = kept.Empty() || Restore(number, kept);
+    slot = FileListSlot(number);
+    if (!slot)
         return;   // the list went away meanwhile
-    if (!kept.Empty())
-        Restore(list, *record->rows, kept);
+    RecordOf(slot)->restoringView = false;
+    if (!keptWhole)
+        NoteListChange(slot, SelectionChange);
     UpdateWindow(list);   // the repaint is part of what a refresh costs
+    if (!FileListSlot(number))
+        return;
     // A change that came during the fill is owed after the pause, not at once.
     bool pending = parent && DropQueuedChanges(parent, list);
     PauseChanges(list, RefreshPause(MillisecondsSince(start)), pending);

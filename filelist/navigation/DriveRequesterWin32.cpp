@@ -72,7 +72,7 @@ private:
     std::size_t countAt = 0;
 };
 
-HWND CreateOwnRequester(HWND owner, LPARAM record)
+HWND CreateOwnRequester(HWND owner, LPARAM number)
 {
     DialogTemplate dialog(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 222, 62,
                           "Drive not ready");
@@ -80,24 +80,31 @@ HWND CreateOwnRequester(HWND owner, LPARAM record)
     dialog.Item(StaticClass, SS_LEFT, 40, 10, 172, 26, RequesterTextId,
                 "Drive %s has no disk. Insert a disk, then open the drive again.");
     dialog.Item(ButtonClass, BS_DEFPUSHBUTTON | WS_TABSTOP, 162, 42, 50, 14, IDCANCEL, "Cancel");
-    return CreateDialogIndirectParamA(ModuleInstance(), dialog.Get(), owner, DriveRequesterProc, record);
+    return CreateDialogIndirectParamA(ModuleInstance(), dialog.Get(), owner, DriveRequesterProc, number);
 }
 
 struct RequesterSearch {
     HWND dialog;
-    ControlRecord* found;
+    std::int32_t owner;   // the number of the list that opened it, 0 if none
 };
 
 void FindRequesterOwner(ControlSlot* slot, void* context)
 {
     auto* search = static_cast<RequesterSearch*>(context);
-    ControlRecord* record = slot->operations && slot->operations->kind == FileListKind ? RecordOf(slot) : nullptr;
-    if (!search->found && record && record->requesterWindow == reinterpret_cast<std::uintptr_t>(search->dialog))
-        search->found = record;
+    ControlRecord* record = FileListRecordOf(slot);
+    if (!search->owner && record && record->requesterWindow == reinterpret_cast<std::uintptr_t>(search->dialog))
+        search->owner = slot->number;
 }
 
-void InitRequester(HWND dialog, ControlRecord* record)
+// WM_INITDIALOG. The list knows its requester before anything may run script code, so that a
+// list released meanwhile closes it; disabling the list, which takes the focus from it, comes last.
+void InitRequester(HWND dialog, std::int32_t number)
 {
+    ControlSlot* slot = FileListSlot(number);
+    if (!slot)
+        return;
+    ControlRecord* record = RecordOf(slot);
+    record->requesterWindow = reinterpret_cast<std::uintptr_t>(dialog);
     char root[4];
     DriveRootText(record->requestedDrive, root);
     SHFILEINFOA info = {};
@@ -110,21 +117,27 @@ void InitRequester(HWND dialog, ControlRecord* record)
         ReplaceDrivePlaceholder(text, sizeof text, record->requestedDrive);
         SetDlgItemTextA(dialog, RequesterTextId, text);
     }
-    EnableWindow(reinterpret_cast<HWND>(record->listWindow), FALSE);
+    EnableWindow(ListWindowOf(slot), FALSE);
 }
 
+// The list lets go of its requester and icon first: destroying the dialog moves the activation,
+// and the script code that may run then can end the list.
 void CloseRequester(HWND dialog)
 {
-    RequesterSearch search = {dialog, nullptr};
+    RequesterSearch search = {dialog, 0};
     ForEachControl(FindRequesterOwner, &search);
-    DestroyWindow(dialog);
-    if (ControlRecord* record = search.found) {
-        if (record->requesterIcon)
-            DestroyIcon(reinterpret_cast<HICON>(record->requesterIcon));
+    HICON icon = nullptr;
+    if (ControlSlot* slot = search.owner ? FileListSlot(search.owner) : nullptr) {
+        ControlRecord* record = RecordOf(slot);
+        icon = reinterpret_cast<HICON>(record->requesterIcon);
         record->requesterIcon = 0;
         record->requesterWindow = 0;
-        EnableWindow(reinterpret_cast<HWND>(record->listWindow), TRUE);
     }
+    DestroyWindow(dialog);
+    if (icon)
+        DestroyIcon(icon);
+    if (ControlSlot* slot = search.owner ? FileListSlot(search.owner) : nullptr)
+        EnableWindow(ListWindowOf(slot), TRUE);
 }
 
 }   // namespace
@@ -135,32 +148,45 @@ void OpenDriveRequester(ControlSlot* slot, std::int32_t drive)
     if (!record || record->requesterWindow)
         return;
     record->requestedDrive = drive;
-    LPARAM parameter = reinterpret_cast<LPARAM>(record);
+    const std::int32_t number = slot->number;
+    auto parameter = static_cast<LPARAM>(number);
     HWND owner = listModule.topLevelWindow;
     HWND dialog = nullptr;
+    // Making the dialog runs WM_INITDIALOG, which disables the list: script code may run.
     if (listModule.shellModule &&
         FindResourceA(listModule.shellModule, MAKEINTRESOURCEA(ShellRequesterTemplate), RT_DIALOG))
         dialog = CreateDialogParamA(listModule.shellModule, MAKEINTRESOURCEA(ShellRequesterTemplate), owner,
                                     DriveRequesterProc, parameter);
-    if (!dialog)
+    if (!dialog && FileListSlot(number))
         dialog = CreateOwnRequester(owner, parameter);
-    if (!dialog) {
-        EnableWindow(ListWindowOf(slot), TRUE);   // in case the dialog failed after its WM_INITDIALOG
-        if (record->requesterIcon)
-            DestroyIcon(reinterpret_cast<HICON>(record->requesterIcon));
-        record->requesterIcon = 0;
+    slot = FileListSlot(number);
+    record = slot ? RecordOf(slot) : nullptr;
+    if (!record) {   // the list went away: its release closed the requester it knew of
+        if (dialog && IsWindow(dialog))
+            DestroyWindow(dialog);
         return;
     }
-    record->requesterWindow = reinterpret_cast<std::uintptr_t>(dialog);
-    ShowWindow(dialog, SW_SHOWNORMAL);
+    if (!dialog || record->requesterWindow != reinterpret_cast<std::uintptr_t>(dialog)) {
+        // the dialog failed, perhaps after its WM_INITDIALOG
+        HICON icon = reinterpret_cast<HICON>(record->requesterIcon);
+        record->requesterIcon = 0;
+        record->requesterWindow = 0;
+        if (dialog && IsWindow(dialog))
+            DestroyWindow(dialog);
+        if (icon)
+            DestroyIcon(icon);
+        if (ControlSlot* again = FileListSlot(number))
+            EnableWindow(ListWindowOf(again), TRUE);
+        return;
+    }
+    ShowWindow(dialog, SW_SHOWNORMAL);   // activates the dialog: nothing of the list is used after it
 }
 
 INT_PTR CALLBACK DriveRequesterProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) noexcept
 {
     switch (message) {
     case WM_INITDIALOG:
-        if (lParam)
-            InitRequester(dialog, reinterpret_cast<ControlRecord*>(lParam));
+        InitRequester(dialog, static_cast<std::int32_t>(lParam));
         return TRUE;
     case WM_COMMAND:
         if (wParam != IDCANCEL)   // exactly the Cancel button with notification code 0

@@ -6,8 +6,6 @@
 #include "filelist/FileListTypes.h"
 #include "winlib/BoundedText.h"
 
-namespace {}   // namespace
-
 OpenAction OpenActionOfKind(std::int32_t kind)
 {
     switch (kind) {

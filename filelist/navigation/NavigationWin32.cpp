@@ -76,17 +76,21 @@ void OpenSelectedItem(ControlSlot* slot)
     HWND list = ListWindowOf(slot);
     bool noChange = (record->flags & NoDirectoryChange) != 0;
     int row = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    if (row >= 0 && static_cast<std::size_t>(row) < record->rows->Count() && !noChange) {
+    const ListingRow* shown = record->rows->AtPosition(row);
+    if (shown && !noChange) {
         // A copy: opening the row refills the list, which frees the rows.
-        const ListingRow& shown = record->rows->RowInOrder(static_cast<std::size_t>(row));
         char name[PathBufferSize];
-        CopyBounded(name, sizeof name, record->rows->Name(shown));
-        std::int32_t kind = shown.kind;
+        CopyBounded(name, sizeof name, record->rows->Name(*shown));
+        std::int32_t kind = shown->kind;
         if (OpenActionOfKind(kind) == OpenAction::File) {
             ReportControlEvent(list, EventNotOpened);   // files are not opened
             return;
         }
-        OpenRow(slot, kind, name);
+        const std::int32_t number = slot->number;
+        OpenRow(slot, kind, name);   // the fill or the requester may run script code
+        if (!(slot = FileListSlot(number)))
+            return;
+        list = ListWindowOf(slot);
     }
     ReportControlEvent(list, noChange ? EventNotOpened : EventOpened);
 }

@@ -18,15 +18,17 @@ struct VolumeNotice {
 void ApplyVolumeChange(ControlSlot* slot, void* context)
 {
     const auto* notice = static_cast<const VolumeNotice*>(context);
-    ControlRecord* record = slot->operations && slot->operations->kind == FileListKind ? RecordOf(slot) : nullptr;
+    ControlRecord* record = FileListRecordOf(slot);
     if (!record)
         return;
+    const std::int32_t number = slot->number;
     VolumeView view = {record->folder[0] == 0, record->folder[0], record->requesterWindow != 0, record->requestedDrive,
                        (record->flags & NoDirectoryChange) != 0};
     VolumeEffect effect = EffectOfVolumeChange(notice->change, notice->unitMask, view);
-    if (effect.closeRequester)
+    if (effect.closeRequester)   // closing moves the activation: script code may run
         SendMessageA(reinterpret_cast<HWND>(record->requesterWindow), WM_CLOSE, 0, 0);
-    if (effect.showDriveList)
+    slot = FileListSlot(number);
+    if (slot && effect.showDriveList)
         FillList(slot, "");
 }
 

@@ -80,9 +80,10 @@ const char* DateText(const FILETIME& time)
     return dateScratch;
 }
 
+// The locale may have changed since the last fill: every cached date text goes.
 void NextDateGeneration()
 {
-    if (++dateGeneration == 0)   // the locale may have changed since the last fill
+    if (++dateGeneration == 0)   // 0 never matches an entry
         dateGeneration = 1;
 }
 

@@ -1,5 +1,6 @@
 // Extension keys and the cache of type names and icons by key.
 #include "filelist/rows/ExtensionCache.h"
+#include "filelist/TextSplit.h"
 #include "winlib/GrowBlock.h"
 
 #include <cstdlib>
@@ -48,10 +49,8 @@ bool MakeExtensionKey(const char* path, char key[ExtensionKeySize])
     if (length > ExtensionKeySize)
         return false;
     std::memset(key, 0, ExtensionKeySize);
-    for (std::size_t i = 0; i < length; ++i) {
-        unsigned char c = static_cast<unsigned char>(candidate[i]);
-        key[i] = static_cast<char>(c >= 0x61 && c <= 0x7F ? c - 0x20 : c);
-    }
+    for (std::size_t i = 0; i < length; ++i)
+        key[i] = RaisedByte(candidate[i]);
     return true;
 }
 

@@ -1,6 +1,6 @@
 // The per-extension cache of file type names and icons, shared by all file lists.
-// Pure: memory comes through the functions given at initialisation. Not thread-safe; the fill
-// holds listingLock around every use.
+// Pure: memory comes through the functions given at initialisation. Not thread-safe: the fill,
+// the sort and the cell texts use it on the user-interface thread alone.
 #pragma once
 #include <cstddef>
 #include <cstdint>

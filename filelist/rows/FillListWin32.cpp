@@ -1,6 +1,6 @@
 // The fill: taking a list text apart, listing the drive list or a folder with its pattern list,
-// and the per-extension cache of type names and icons. UI thread; listingLock guards the
-// extension cache.
+// and the per-extension cache of type names and icons. UI thread only, which the extension
+// cache relies on (it has no lock).
 //
 // The rows are gathered in memory (one growing array and one name pool, nothing per row),
 // sorted there when a sort is active, and handed to the control's record; the owner-data list
@@ -9,10 +9,13 @@
 #include <string_view>
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/FileListWin32.h"
+#include "filelist/ListChangesWin32.h"
 #include "filelist/monitor/MonitorWin32.h"
+#include "filelist/navigation/NavigationRules.h"
 #include "filelist/rows/CellTextWin32.h"
 #include "filelist/rows/FileIconsWin32.h"
 #include "filelist/rows/FillListWin32.h"
+#include "filelist/rows/ListViewStateWin32.h"
 #include "filelist/rows/ListingRows.h"
 #include "filelist/rows/NameSet.h"
 #include "filelist/rows/OwnerDataWin32.h"
@@ -174,7 +177,8 @@ void ListRoot(ListingRows& rows, const ControlRecord& record)
     for (int drive = 0; drive < 32; ++drive) {
         if (!(drives & (1u << drive)))
             continue;
-        char root[4] = {static_cast<char>('A' + drive), ':', '\\', 0};
+        char root[4];
+        DriveRootText(drive, root);
         SHFILEINFOA info = {};
         SHGetFileInfoA(root, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
         int icon = info.iIcon;
@@ -208,7 +212,6 @@ void ListFolder(ListingRows& rows, const ControlRecord& record)
     int patternCount = wantFiles ? SplitPatternList(record.pattern, patterns, MaxSubPatterns) : 0;
     FolderListing listing = {folder, std::strlen(folder), wantFolders, false, nullptr};
 
-    LockGuard lock = listModule.listingLock.Lock();
     if (patternCount == 1 && patterns[0] == AllFiles) {
         // The folder search and the only file search are the same: one enumeration serves both.
         listing.files = true;
@@ -232,7 +235,6 @@ void PrepareListing()
     if (listingPrepared)
         return;
     listingPrepared = true;
-    listModule.listingLock.Initialize();
     InitExtensionCache(&listModule.extensionCache, ModuleAlloc, ModuleFree);   // without memory: no cache
 }
 
@@ -241,7 +243,6 @@ void ReleaseListing()
     if (!listingPrepared)
         return;
     ReleaseExtensionCache(&listModule.extensionCache);
-    listModule.listingLock.Delete();
     listingPrepared = false;
 }
 
@@ -272,9 +273,8 @@ const char* LookupFileType(const char* fullPath, int* icon, bool* ownIcon)
     if (cached && AddExtension(&listModule.extensionCache, key, info.iIcon, info.szTypeName) &&
         FindExtension(&listModule.extensionCache, key, &cachedIcon, &typeName))
         return typeName;
-    std::size_t length = strnlen(info.szTypeName, UncachedTypeNameSize - 1);
-    std::memcpy(uncachedTypeName, info.szTypeName, length);
-    uncachedTypeName[length] = 0;
+    CopyBounded(uncachedTypeName, sizeof uncachedTypeName,
+                std::string_view(info.szTypeName, strnlen(info.szTypeName, sizeof info.szTypeName)));
     return uncachedTypeName;
 }
 
@@ -291,10 +291,13 @@ void FillList(ControlSlot* slot, const char* text)
     CopyBounded(pattern, PathBufferSize, record->pattern);
     if (!ApplyListText(text, folder, pattern))
         return;   // a part longer than 259 characters: the list stays as it is
+    const bool otherFolder = !record->filled || std::strcmp(folder, record->folder) != 0;
     CopyBounded(record->folder, PathBufferSize, folder);
     CopyBounded(record->pattern, PathBufferSize, pattern);
 
+    const std::int32_t number = slot->number;
     HWND list = ListWindowOf(slot);
+    const bool hadSelection = SelectedRowCount(list) > 0 || NextListRow(list, -1, LVNI_FOCUSED) >= 0;
     if (record->folder[0])
         WatchFolder(list, record->folder);
     else
@@ -317,20 +320,32 @@ void FillList(ControlSlot* slot, const char* text)
                 OrderListingRows(rows, *record, listModule.extensionCache.typeNamePool, WidenAnsi);
             rows.ShrinkToFit();
         }
-        // The list view drops its selection and focus without notices, then asks for the new
-        // rows' texts as it paints them. Without memory for the order the list is empty.
+        // The list view drops its selection and focus (Wine's comctl32: without notices, checked
+        // by tests/scripts/filelist_listview_facts.lua; elsewhere a notice may reach the page, whose
+        // script may end the list), then asks for the new rows' texts as it paints them. Without
+        // memory for the order the list is empty.
         SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
-        record->rows->Swap(rows);   // the earlier rows go with `rows`
-        record->widestLabel = 0;
-        ForgetIconRequests(slot);   // the rows they named are gone
-        // The small icon and list views size their items by the widest label again.
-        DWORD view = static_cast<DWORD>(GetWindowLongPtrA(list, GWL_STYLE)) & LVS_TYPEMASK;
-        if (view == LVS_SMALLICON || view == LVS_LIST) {
-            MeasureWidestLabel(slot);
-            record->widestLabelOnly = true;
+        if ((slot = FileListSlot(number)) != nullptr) {
+            record->rows->Swap(rows);   // the earlier rows go with `rows`
+            record->filled = true;
+            record->widestLabel = 0;
+            ForgetIconRequests(slot);   // the rows they named are gone
+            // The small icon and list views size their items by the widest label again.
+            DWORD view = static_cast<DWORD>(GetWindowLongPtrA(list, GWL_STYLE)) & LVS_TYPEMASK;
+            if (view == LVS_SMALLICON || view == LVS_LIST) {
+                MeasureWidestLabel(slot);
+                record->widestLabelOnly = true;
+            }
+            SendMessageA(list, LVM_SETITEMCOUNT, record->rows->Count(), 0);
+            if ((slot = FileListSlot(number)) != nullptr)
+                record->widestLabelOnly = false;
         }
-        SendMessageA(list, LVM_SETITEMCOUNT, record->rows->Count(), 0);
-        record->widestLabelOnly = false;
     }
     activeFill = outerFill;
+    if (!(slot = FileListSlot(number)))
+        return;
+    if (otherFolder)
+        NoteListChange(slot, FolderChange);
+    if (hadSelection && !record->restoringView)   // a refresh decides for itself
+        NoteListChange(slot, SelectionChange);
 }

@@ -12,6 +12,11 @@ void SetRowState(HWND list, int row, UINT state, UINT mask)
 }
 }
 
+HWND ListHeader(HWND list)
+{
+    return reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+}
+
 int NextListRow(HWND list, int after, UINT which)
 {
     return static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(after), which));
@@ -45,6 +50,11 @@ void DeselectRow(HWND list, int row)
 bool IsRowSelected(HWND list, int row)
 {
     return (SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+}
+
+void SelectAllRows(HWND list)
+{
+    SetRowState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
 }
 
 void FocusRow(HWND list, int row)

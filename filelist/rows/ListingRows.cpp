@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 #include "filelist/rows/ColumnText.h"
+#include "winlib/BoundedText.h"
 #include "winlib/GrowBlock.h"
 
 namespace {

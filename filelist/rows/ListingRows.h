@@ -75,6 +75,13 @@ public:
     const ListingRow& Row(std::size_t i) const { return rows[i]; }
     ListingRow& Row(std::size_t i) { return rows[i]; }
     const ListingRow& RowInOrder(std::size_t i) const { return rows[order[i]]; }
+    // The row at display position `position`; nullptr when no row is shown there.
+    const ListingRow* AtPosition(std::int64_t position) const
+    {
+        return position >= 0 && static_cast<std::uint64_t>(position) < Count()
+            ? &rows[order[static_cast<std::size_t>(position)]]
+            : nullptr;
+    }
     std::uint32_t RowIndexAt(std::size_t i) const { return order[i]; }   // display position -> row
     // Takes the row at display position i out of the order (its data stays in the pool).
     void RemoveFromOrder(std::size_t i);

@@ -7,6 +7,7 @@
 #include "filelist/rows/CellTextWin32.h"
 #include "filelist/rows/FileIconsWin32.h"
 #include "filelist/rows/WideTextWin32.h"
+#include "winlib/BoundedText.h"
 #include "winlib/HandlesWin32.h"
 
 namespace {
@@ -14,75 +15,53 @@ namespace {
 struct DisplayRequest {
     UINT mask;
     int row;
-    int column;
     int* image;
     LPARAM* data;
 };
 
-// The text of a cell, or nullptr for a row that is not shown.
-const char* CellOf(ControlRecord* record, int row, int column, char* scratch, std::size_t scratchSize)
+std::uint8_t ColumnKindAt(const ControlRecord* record, int column)
 {
-    const ListingRows& rows = *record->rows;
-    if (row < 0 || static_cast<std::size_t>(row) >= rows.Count())
-        return nullptr;
-    std::uint8_t kind =
-        column >= 0 && column < record->columnCount ? record->columnKinds[column] : std::uint8_t{ColumnCustom};
-    return RowCellText(rows, rows.RowInOrder(static_cast<std::size_t>(row)), kind, scratch, scratchSize);
+    return column >= 0 && column < record->columnCount ? record->columnKinds[column] : std::uint8_t{ColumnCustom};
 }
 
-// Image and data value; false for a row that is not shown.
-bool AnswerRow(ControlSlot* slot, const DisplayRequest& request)
+// Image and data value; the row, or nullptr for a position where no row is shown. The list view
+// keeps no data values of its own: LVM_GETITEM with LVIF_PARAM asks here (Wine's comctl32;
+// checked by tests/scripts/filelist_listview_facts.lua).
+const ListingRow* AnswerRow(ControlSlot* slot, const DisplayRequest& request)
 {
-    const ListingRows& rows = *RecordOf(slot)->rows;
-    if (request.row < 0 || static_cast<std::size_t>(request.row) >= rows.Count())
-        return false;
-    const ListingRow& row = rows.RowInOrder(static_cast<std::size_t>(request.row));
+    const ListingRow* row = RecordOf(slot)->rows->AtPosition(request.row);
+    if (!row)
+        return nullptr;
     if (request.mask & LVIF_IMAGE)
         *request.image = RowIcon(slot, static_cast<std::size_t>(request.row));
     if (request.mask & LVIF_PARAM)
-        *request.data = row.kind;
-    return true;
-}
-
-void CopyNarrow(const char* text, char* out, int outCount)
-{
-    if (!out || outCount <= 0)
-        return;
-    std::size_t length = strnlen(text, static_cast<std::size_t>(outCount) - 1);
-    std::memcpy(out, text, length);
-    out[length] = 0;
+        *request.data = row->kind;
+    return row;
 }
 
 // The text a row shows in a column, wide: the shown name in the Name column when the row has
 // one, else its cell text widened.
-void CopyShownCell(ControlRecord* record, int row, int column, WCHAR* out, int outCount)
+void CopyShownCell(ControlRecord* record, const ListingRow& row, int column, WCHAR* out, int outCount)
 {
     if (!out || outCount <= 0)
         return;
     const ListingRows& rows = *record->rows;
-    if (row < 0 || static_cast<std::size_t>(row) >= rows.Count())
-        return;
-    const ListingRow& shownRow = rows.RowInOrder(static_cast<std::size_t>(row));
-    bool nameColumn = column >= 0 && column < record->columnCount && record->columnKinds[column] == ColumnName;
-    const char16_t* shown = nameColumn ? rows.ShownName(shownRow) : nullptr;
+    std::uint8_t kind = ColumnKindAt(record, column);
+    const char16_t* shown = kind == ColumnName ? rows.ShownName(row) : nullptr;
     if (shown) {
-        int length = 0;
-        while (shown[length] && length + 1 < outCount)
-            ++length;
-        std::memcpy(out, shown, static_cast<std::size_t>(length) * sizeof(WCHAR));
-        out[length] = 0;
+        CopyBounded(reinterpret_cast<char16_t*>(out), static_cast<std::size_t>(outCount), shown);
         return;
     }
     char scratch[PathBufferSize];
-    const char* text = CellOf(record, row, column, scratch, sizeof scratch);
-    WidenAnsi(text ? text : "", reinterpret_cast<char16_t*>(out), static_cast<std::size_t>(outCount));
+    WidenAnsi(RowCellText(rows, row, kind, scratch, sizeof scratch), reinterpret_cast<char16_t*>(out),
+              static_cast<std::size_t>(outCount));
 }
 
 // While a view switch measures the labels, every row but the widest shows "" as its label.
-bool LabelHidden(const ControlRecord* record, int row, int column)
+bool LabelHidden(const ControlRecord* record, int position, int column)
 {
     return record->widestLabelOnly && column == 0 &&
-        record->rows->RowIndexAt(static_cast<std::size_t>(row)) + 1 != record->widestLabel;
+        record->rows->RowIndexAt(static_cast<std::size_t>(position)) + 1 != record->widestLabel;
 }
 
 constexpr UINT FirstTableCharacter = 0x20;
@@ -145,22 +124,25 @@ void AnswerDisplayInfo(ControlSlot* slot, const NMHDR* header)
     ControlRecord* record = RecordOf(slot);
     if (header->code == LVN_GETDISPINFOW) {
         LVITEMW& item = const_cast<NMLVDISPINFOW*>(reinterpret_cast<const NMLVDISPINFOW*>(header))->item;
-        if (!AnswerRow(slot, {item.mask, item.iItem, item.iSubItem, &item.iImage, &item.lParam}) ||
-            !(item.mask & LVIF_TEXT))
+        const ListingRow* row = AnswerRow(slot, {item.mask, item.iItem, &item.iImage, &item.lParam});
+        if (!row || !(item.mask & LVIF_TEXT))
             return;
         if (!LabelHidden(record, item.iItem, item.iSubItem))
-            CopyShownCell(record, item.iItem, item.iSubItem, item.pszText, item.cchTextMax);
+            CopyShownCell(record, *row, item.iSubItem, item.pszText, item.cchTextMax);
         else if (item.pszText && item.cchTextMax > 0)
             item.pszText[0] = 0;
         return;
     }
     LVITEMA& item = const_cast<NMLVDISPINFOA*>(reinterpret_cast<const NMLVDISPINFOA*>(header))->item;
-    if (!AnswerRow(slot, {item.mask, item.iItem, item.iSubItem, &item.iImage, &item.lParam}))
-        return;
-    char scratch[PathBufferSize];
-    if (item.mask & LVIF_TEXT)
-        if (const char* text = CellOf(record, item.iItem, item.iSubItem, scratch, sizeof scratch))
-            CopyNarrow(LabelHidden(record, item.iItem, item.iSubItem) ? "" : text, item.pszText, item.cchTextMax);
+    const ListingRow* row = AnswerRow(slot, {item.mask, item.iItem, &item.iImage, &item.lParam});
+    if (row && (item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        char scratch[PathBufferSize];
+        CopyBounded(
+            item.pszText, static_cast<std::size_t>(item.cchTextMax),
+            LabelHidden(record, item.iItem, item.iSubItem)
+                ? ""
+                : RowCellText(*record->rows, *row, ColumnKindAt(record, item.iSubItem), scratch, sizeof scratch));
+    }
 }
 
 void MeasureWidestLabel(ControlSlot* slot)
@@ -179,18 +161,18 @@ void MeasureWidestLabel(ControlSlot* slot)
         INT advances[LastTableCharacter + 1] = {};
         const bool table = GetCharWidth32W(dc, FirstTableCharacter, LastTableCharacter, advances + FirstTableCharacter);
         const ListingRows& rows = *record->rows;
-        const bool nameLabels = record->columnCount > 0 && record->columnKinds[0] == ColumnName;
+        const std::uint8_t kind = ColumnKindAt(record, 0);
         LONG widest = -1;
         char scratch[PathBufferSize];
         WCHAR text[PathBufferSize];
         for (std::size_t i = 0; i < rows.Count(); ++i) {
-            const int position = static_cast<int>(i);
-            const char* narrow = nameLabels && rows.ShownName(rows.RowInOrder(i))
+            const ListingRow& row = rows.RowInOrder(i);
+            const char* narrow = kind == ColumnName && rows.ShownName(row)
                 ? nullptr
-                : CellOf(record, position, 0, scratch, sizeof scratch);
+                : RowCellText(rows, row, kind, scratch, sizeof scratch);
             LONG width = 0;
             if (!table || !narrow || !SumOfAdvances(narrow, advances, &width)) {
-                CopyShownCell(record, position, 0, text, PathBufferSize);
+                CopyShownCell(record, row, 0, text, PathBufferSize);
                 SIZE size = {};
                 GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
                 width = size.cx;

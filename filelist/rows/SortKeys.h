@@ -1,5 +1,5 @@
-// Sort keys and the comparators of the file list's sort. Pure; SortListWin32 builds the keys
-// and lets the list view's sort call the comparators.
+// Sort keys and the comparators of the file list's sort. Pure; OrderListingRows (ListingRows.h)
+// builds the keys from the rows and orders them with SortKeyOrder.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -57,7 +57,7 @@ int CompareText(const SortKey* a, const SortKey* b, std::int32_t direction);
 int CompareWideText(const SortKey* a, const SortKey* b, std::int32_t direction);
 int CompareNumber(const SortKey* a, const SortKey* b, std::int32_t direction);
 int CompareTime(const SortKey* a, const SortKey* b, std::int32_t direction);
-// The drive list by name: the rows' data values themselves (drives 0-31, then documents).
+// The drive list by name: the row kinds themselves (drives 0-31 in drive order, then documents).
 int CompareDriveOrder(std::intptr_t a, std::intptr_t b, std::int32_t direction);
 
 using SortComparator = int (*)(const SortKey* a, const SortKey* b, std::int32_t direction);
@@ -67,7 +67,7 @@ bool IsDateColumn(std::uint8_t columnKind);   // Created, Modified, Accessed
 // The comparator of a column kind; nullptr for a kind that is not sorted.
 SortComparator ComparatorForColumn(std::uint8_t columnKind);
 
-// What SortList does for a record: which key to read from which column, or nothing.
+// What OrderListingRows does for a record: which key to read from which column, or nothing.
 enum class SortMethod { None, DriveOrder, Text, Size, Date };
 struct SortPlan {
     SortMethod method;
@@ -75,12 +75,11 @@ struct SortPlan {
     int nameColumn;   // dates: the first Name column, whose texts name the files
 };
 // None for: no direction, a sort column outside the columns, a kind without a comparator,
-// a date column without a Name column. The drive list by Name sorts by data value.
+// a date column without a Name column. The drive list by Name sorts by row kind.
 SortPlan PlanSort(const ControlRecord& record);
 
-// Orders an array of key pointers as the comparator says (stable: equal keys keep their order),
-// for callers that sort rows before inserting them. A merge sort through scratch (count pointers)
-// when given, else through memory of its own; without memory an insertion sort. Never
-// fails and allocates nothing that can throw.
+// Orders an array of key pointers as the comparator says (stable: equal keys keep their order).
+// A merge sort through scratch (count pointers) when given, else through memory of its own;
+// without memory an insertion sort. Never fails and allocates nothing that can throw.
 void SortKeyOrder(SortKey** keys, std::size_t count, SortComparator compare, std::int32_t direction,
                   SortKey** scratch = nullptr);

@@ -13,19 +13,11 @@
 #include "winlib/HandlesWin32.h"
 
 namespace {
-constexpr std::uint32_t NoRow = UINT32_MAX;
-
-std::uint32_t RowAt(const ListingRows& rows, int position)
+// The display position of a row (its data does not move when the order is sorted); -1 for none.
+int PositionOf(const ListingRows& rows, const ListingRow* row)
 {
-    return position >= 0 && static_cast<std::size_t>(position) < rows.Count()
-        ? rows.RowIndexAt(static_cast<std::size_t>(position))
-        : NoRow;
-}
-
-int PositionOf(const ListingRows& rows, std::uint32_t row)
-{
-    for (std::size_t i = 0; row != NoRow && i < rows.Count(); ++i)
-        if (rows.RowIndexAt(i) == row)
+    for (std::size_t i = 0; row && i < rows.Count(); ++i)
+        if (&rows.RowInOrder(i) == row)
             return static_cast<int>(i);
     return -1;
 }
@@ -40,9 +32,9 @@ void SortList(ControlSlot* slot)
     if (record->sortDirection == 0 || count < 2)
         return;
 
-    const std::uint32_t focused = RowAt(rows, NextListRow(list, -1, LVNI_FOCUSED));
+    const ListingRow* focused = rows.AtPosition(NextListRow(list, -1, LVNI_FOCUSED));
     const int topBefore = TopRow(list);
-    const std::uint32_t top = topBefore > 0 ? RowAt(rows, topBefore) : NoRow;
+    const ListingRow* top = topBefore > 0 ? rows.AtPosition(topBefore) : nullptr;
     const int selected = SelectedRowCount(list);
     // A selection of every row, or of none, stays as it is; any other is marked by row.
     const bool moveSelection = selected > 0 && static_cast<std::size_t>(selected) < count;
@@ -59,8 +51,10 @@ void SortList(ControlSlot* slot)
         return;
     }
 
-    // The states move first and change only the rows whose state changes; the rows in view are
-    // then marked for one repaint, which a scroll paints at once (it scrolls the marked area too).
+    // Quiet: these state changes are told neither to the page nor to a change report, so no
+    // script code runs while the rows and marks are held. The states move first and change only
+    // the rows whose state changes; the rows in view are then marked for one repaint, which a
+    // scroll paints at once (it scrolls the marked area too).
     record->quietItemChanges = true;
     if (moveSelection) {
         if (selected > RowsPerPage(list)) {   // many rows: with painting off, repainted once after
@@ -92,7 +86,7 @@ void SortList(ControlSlot* slot)
 void ShowSortMark(ControlSlot* slot)
 {
     ControlRecord* record = RecordOf(slot);
-    HWND header = reinterpret_cast<HWND>(SendMessageA(ListWindowOf(slot), LVM_GETHEADER, 0, 0));
+    HWND header = ListHeader(ListWindowOf(slot));
     if (!record || !header)
         return;
     int items = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));

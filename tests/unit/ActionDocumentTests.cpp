@@ -57,7 +57,8 @@ TEST(ActionDocument, HoldsTheExactTexts)
     const char* const lines[] = {
         "<Default>\"_SourceFolder..\"\\\\Stagehall\\\\Docs\\\\\"\"</Default>\r\n",
         "<Constraints>BorderLess,AlwaysShowSelection,MultiSelect,GridLines,HeaderDragDrop,FullRowSelect,NoFiles,"
-        "NoFolders,NoParentFolder,NoDirectoryChange,NoDriveRequester,NoSort,NoMyDocuments,AutoSort,</Constraints>\r\n",
+        "NoFolders,NoParentFolder,NoDirectoryChange,NoDriveRequester,NoSort,NoMyDocuments,AutoSort,ReportChanges,"
+        "</Constraints>\r\n",
         "<Note>The host object &lt;b&gt;MUST&lt;/b&gt; be an Ovrin ListBox.</Note>\r\n",
         "<Note>The path must end with a lua backslash '\\\\'. Including no path will display the root containing "
         "the drives.</Note>\r\n",

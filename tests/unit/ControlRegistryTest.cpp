@@ -182,17 +182,29 @@ TEST_F(ControlRegistryTest, ForEachVisitsFixedThenDynamicAndToleratesReleases)
     EXPECT_FALSE(registry.Exists(n2));
 }
 
-TEST(ControlRegistryInit, SixteenWindowSlots)
+// A module that is unloaded and loaded again shuts its registry down and starts it anew: nothing
+// of the first life is found, no block stays, and numbers are handed out again.
+TEST(ControlRegistryInit, ShutdownForgetsEverythingAndANewStartWorks)
 {
+    liveBlocks = 0;
     ControlRegistry windows{};
-    ASSERT_TRUE(windows.Init({CountingAllocate, CountingRelease}, 16));
-    EXPECT_EQ(windows.fixedSize, 16);
-    ControlSlot* slot = windows.Acquire(0);
-    ASSERT_NE(slot, nullptr);
-    slot->window = 0x99;
-    EXPECT_TRUE(windows.Exists(0));
-    windows.Shutdown();
-    EXPECT_EQ(windows.LookUp(0), nullptr) << "nothing is found after shutdown";
+    for (int life = 0; life < 2; ++life) {
+        ASSERT_TRUE(windows.Init({CountingAllocate, CountingRelease}, 16));
+        EXPECT_FALSE(windows.Exists(0)) << "life " << life;
+        ControlSlot* fixed = windows.Acquire(0);
+        ASSERT_NE(fixed, nullptr);
+        fixed->window = 0x99;
+        ControlSlot* dynamic = windows.Acquire(-1);
+        ASSERT_NE(dynamic, nullptr);
+        dynamic->window = 0x98;
+        const std::int32_t number = dynamic->number;
+        EXPECT_TRUE(windows.Exists(0));
+        EXPECT_TRUE(windows.Exists(number));
+        windows.Shutdown();
+        EXPECT_EQ(windows.LookUp(0), nullptr) << "life " << life;
+        EXPECT_EQ(windows.LookUp(number), nullptr) << "life " << life;
+        EXPECT_EQ(liveBlocks, 0) << "life " << life;
+    }
 }
 
 }   // namespace

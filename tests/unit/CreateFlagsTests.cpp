@@ -37,6 +37,7 @@ TEST_F(CreateFlagsTest, EachKeyGivesItsFlag)
         {"NoSort", 0x20},
         {"NoMyDocuments", 0x200},
         {"AutoSort", 0x40},
+        {"ReportChanges", 0x4000000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Flags(("{ " + std::string(c.key) + " = true }").c_str()), c.flag) << c.key;
@@ -57,7 +58,7 @@ TEST_F(CreateFlagsTest, KeysAreReadInTheirFixedOrderThroughMetamethods)
     EXPECT_EQ(Flags("proxy"), NoSort);
     EXPECT_EQ(Eval("table.concat(seen, ',')"),
               "BorderLess,AlwaysShowSelection,MultiSelect,GridLines,HeaderDragDrop,FullRowSelect,NoFiles,NoFolders,"
-              "NoParentFolder,NoDirectoryChange,NoDriveRequester,NoSort,NoMyDocuments,AutoSort");
+              "NoParentFolder,NoDirectoryChange,NoDriveRequester,NoSort,NoMyDocuments,AutoSort,ReportChanges");
 }
 
 TEST_F(CreateFlagsTest, ReadFlagAtAPositiveIndexLeavesTheStack)

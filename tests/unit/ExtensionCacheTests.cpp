@@ -106,13 +106,20 @@ protected:
 
 }   // namespace
 
-TEST_F(ExtensionCacheTest, StartsWithRoomFor100EntriesAnd500PoolBytes)
+// The free entries of a fresh cache are zero-filled: the key of a name without an extension
+// (all NUL) must still find only what was added for it.
+TEST_F(ExtensionCacheTest, FindsNothingThatWasNotAddedNotEvenTheEmptyKey)
 {
-    EXPECT_EQ(cache.entryCapacity, 100u);
-    EXPECT_EQ(cache.poolSize, 500u);
-    EXPECT_EQ(cache.poolUsed, 1u);
-    EXPECT_EQ(cache.typeNamePool[0], 0);
-    EXPECT_EQ(sizeof(ExtensionEntry), 12u);
+    char none[4], txt[4];
+    Key("", none);
+    Key("TXT", txt);
+    std::int32_t icon = -1;
+    const char* name = nullptr;
+    EXPECT_FALSE(FindExtension(&cache, none, &icon, &name));
+    ASSERT_TRUE(AddExtension(&cache, txt, 7, "txt file"));
+    EXPECT_FALSE(FindExtension(&cache, none, &icon, &name));
+    EXPECT_EQ(icon, -1) << "a miss stores nothing";
+    EXPECT_EQ(name, nullptr);
 }
 
 TEST_F(ExtensionCacheTest, FindsWhatWasAdded)

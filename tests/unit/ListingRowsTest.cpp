@@ -1,5 +1,6 @@
 #include "filelist/rows/ListingRows.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct Entry {
     std::uint64_t written = 0;
     std::uint32_t attributes = 0;
     const char* type = "";
+    std::uint64_t created = 0;
+    std::uint64_t accessed = 0;
 };
 
 RowGroup GroupOf(std::int32_t kind)
@@ -29,12 +32,14 @@ RowGroup GroupOf(std::int32_t kind)
 
 void Fill(ListingRows& rows, const std::vector<Entry>& entries)
 {
+    rows.KeepCreatedAndAccessed();
     for (const Entry& e : entries) {
         ListingRow* row = rows.Append(e.kind, GroupOf(e.kind), 0, e.name);
         ASSERT_NE(row, nullptr);
         row->size = e.size;
         row->written = e.written;
         row->attributes = e.attributes;
+        rows.SetCreatedAndAccessed(row, e.created, e.accessed);
         rows.SetTypeName(row, e.type, nullptr, 0);
     }
     ASSERT_TRUE(rows.BuildOrder());
@@ -79,7 +84,7 @@ TEST(ListingRows, ListingOrderGroupsParentFoldersFilesKeepingFoundOrder)
     EXPECT_EQ(Names(rows), (Names_t{"..", "b", "A", "c.txt", "B.txt", "d.doc"}));
 }
 
-TEST(ListingRows, OrdersAsTheListViewSortWould)
+TEST(ListingRows, OrdersByEachColumnBothWays)
 {
     struct Case {
         std::int32_t column;
@@ -187,6 +192,14 @@ TEST(ListingRows, DriveListByNameFollowsTheRowKinds)
     Fill(descending, drives);
     EXPECT_TRUE(OrderListingRows(descending, Record("", 0, -1), nullptr));
     EXPECT_EQ(Names(descending), (Names_t{"Documents", " (Z:)", " (C:)", " (A:)"}));
+    for (std::int32_t column = 1; column < 4; ++column)
+        for (std::int32_t direction : {1, -1}) {
+            ListingRows other;
+            Fill(other, drives);
+            OrderListingRows(other, Record("", column, direction), nullptr);
+            EXPECT_EQ(Names(other), (Names_t{" (C:)", " (Z:)", "Documents", " (A:)"}))
+                << "column " << column << " direction " << direction << " leaves the listing order";
+        }
 }
 
 TEST(ListingRows, SortsThatAreNotDoneHereOrLeaveTheOrder)
@@ -202,7 +215,148 @@ TEST(ListingRows, SortsThatAreNotDoneHereOrLeaveTheOrder)
     ControlRecord outside = Record("C:\\x\\", 7, 1);   // past the last column
     ListingRows other;
     Fill(other, folderEntries);
-    EXPECT_FALSE(OrderListingRows(other, outside, nullptr)) << "left to the list view's sort";
+    EXPECT_FALSE(OrderListingRows(other, outside, nullptr)) << "nothing to sort by";
+    EXPECT_EQ(Names(other), (Names_t{"..", "b", "A", "c.txt", "B.txt", "d.doc"}));
+
+    ControlRecord unknownKind = Record("C:\\x\\", 0, 1);
+    unknownKind.columnKinds[0] = 9;   // not a column kind
+    ListingRows third;
+    Fill(third, folderEntries);
+    EXPECT_FALSE(OrderListingRows(third, unknownKind, nullptr));
+    EXPECT_EQ(Names(third), (Names_t{"..", "b", "A", "c.txt", "B.txt", "d.doc"}));
+}
+
+// Every column kind of a folder view, from a fresh listing and from an order a sort left, against
+// a reference written plainly here: ".." rows first; ascending, the folders and then the files,
+// each group by its key; descending, the files and then the folders, each from the largest key.
+// Size has no folder rule: folders have no size, so they follow every file ascending and precede
+// them descending. Texts compare with A-Z folded onto a-z, bytes unsigned. Equal keys keep the
+// order the rows had.
+namespace reference {
+
+const std::uint8_t allKinds[] = {ColumnCustom,     ColumnName,    ColumnSize,     ColumnType,
+                                 ColumnAttributes, ColumnCreated, ColumnModified, ColumnAccessed};
+
+ControlRecord AllColumns(std::int32_t sortColumn, std::int32_t direction)
+{
+    ControlRecord record{};
+    std::strcpy(record.folder, "C:\\x\\");
+    record.columnCount = sizeof allKinds;
+    std::memcpy(record.columnKinds, allKinds, sizeof allKinds);
+    record.sortColumn = sortColumn;
+    record.sortDirection = direction;
+    return record;
+}
+
+std::string Folded(const char* text)
+{
+    std::string folded(text);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+// Less-than of two rows' keys in a column of this kind.
+bool KeyLess(const ListingRows& rows, const ListingRow& a, const ListingRow& b, std::uint8_t kind)
+{
+    char scratchA[64], scratchB[64];
+    switch (kind) {
+    case ColumnSize:
+        return std::stoull(ListingCellText(rows, a, kind, nullptr, scratchA, sizeof scratchA)) <
+            std::stoull(ListingCellText(rows, b, kind, nullptr, scratchB, sizeof scratchB));
+    case ColumnCreated:
+        return rows.Created(a) < rows.Created(b);
+    case ColumnModified:
+        return a.written < b.written;
+    case ColumnAccessed:
+        return rows.Accessed(a) < rows.Accessed(b);
+    default: {
+        std::string x = Folded(ListingCellText(rows, a, kind, nullptr, scratchA, sizeof scratchA));
+        std::string y = Folded(ListingCellText(rows, b, kind, nullptr, scratchB, sizeof scratchB));
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
+            return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
+        });
+    }
+    }
+}
+
+Names_t Order(const ListingRows& rows, std::uint8_t kind, std::int32_t direction)
+{
+    std::vector<const ListingRow*> parents, folders, files;
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
+        const ListingRow& row = rows.RowInOrder(i);
+        (row.kind == ParentFolder || row.kind == ParentToDrives ? parents
+             : row.kind == Folder                               ? folders
+                                                                : files)
+            .push_back(&row);
+    }
+    auto byKey = [&](std::vector<const ListingRow*>& group) {
+        std::stable_sort(group.begin(), group.end(), [&](const ListingRow* a, const ListingRow* b) {
+            return direction > 0 ? KeyLess(rows, *a, *b, kind) : KeyLess(rows, *b, *a, kind);
+        });
+    };
+    if (kind != ColumnSize)
+        byKey(folders);
+    byKey(files);
+    const bool foldersFirst = kind == ColumnSize ? direction < 0 : direction > 0;
+    std::vector<const ListingRow*> order = parents;
+    const std::vector<const ListingRow*>& first = foldersFirst ? folders : files;
+    const std::vector<const ListingRow*>& second = foldersFirst ? files : folders;
+    order.insert(order.end(), first.begin(), first.end());
+    order.insert(order.end(), second.begin(), second.end());
+    Names_t names;
+    for (const ListingRow* row : order)
+        names.push_back(rows.Name(*row));
+    return names;
+}
+
+// Names equal but for case, equal shown sizes (1 and 1024 bytes are both 1 KB), equal times,
+// types and attributes shared, folders among the files.
+const std::vector<Entry> entries = {
+    {"zeta", Folder, 0, 50, DirectoryAttribute, "", 5, 9},
+    {"Beta.txt", File, 10, 20, ArchiveAttribute, "txt file", 3, 3},
+    {"..", ParentFolder},
+    {"Alpha", Folder, 0, 50, DirectoryAttribute | 0x2, "", 1, 9},
+    {"beta.TXT", File, 1024, 20, ArchiveAttribute | 0x1, "txt file", 3, 1},
+    {"alpha.log", File, 3000, 70, 0, "log file", 8, 2},
+    {"Gamma.doc", File, 1, 10, ArchiveAttribute, "doc file", 2, 7},
+    {"beta", Folder, 0, 30, DirectoryAttribute, "", 4, 4},
+    {"_under.txt", File, 7, 10, ArchiveAttribute, "txt file", 6, 5},
+    {"9lives.dat", File, 2048, 90, 0x4, "DAT file", 7, 6},
+    {"Epsilon.TXT", File, 1025, 40, ArchiveAttribute, "txt file", 9, 8},
+};
+
+}   // namespace reference
+
+TEST(ListingRows, OrdersAsThePlainReference)
+{
+    struct Case {
+        std::int32_t earlierColumn;   // -1: from the listing order
+        std::int32_t earlierDirection;
+        std::int32_t column;
+        std::int32_t direction;
+    };
+    std::vector<Case> cases;
+    for (std::int32_t column = 0; column < static_cast<std::int32_t>(sizeof reference::allKinds); ++column)
+        for (std::int32_t direction : {1, -1})
+            cases.push_back({-1, 0, column, direction});
+    // ties broken by the order an earlier sort left
+    cases.insert(cases.end(),
+                 {{1, -1, 2, 1}, {2, 1, 3, -1}, {6, 1, 1, 1}, {4, -1, 2, -1}, {3, 1, 6, 1}, {7, -1, 5, 1}});
+    for (const Case& c : cases) {
+        ListingRows rows;
+        Fill(rows, reference::entries);
+        if (c.earlierColumn >= 0) {
+            Names_t earlier = reference::Order(rows, reference::allKinds[c.earlierColumn], c.earlierDirection);
+            ASSERT_TRUE(OrderListingRows(rows, reference::AllColumns(c.earlierColumn, c.earlierDirection), nullptr));
+            ASSERT_EQ(Names(rows), earlier) << "column " << c.earlierColumn << " direction " << c.earlierDirection;
+        }
+        Names_t expected = reference::Order(rows, reference::allKinds[c.column], c.direction);
+        EXPECT_TRUE(OrderListingRows(rows, reference::AllColumns(c.column, c.direction), nullptr));
+        EXPECT_EQ(Names(rows), expected) << "column " << c.column << " direction " << c.direction << " after column "
+                                         << c.earlierColumn << " direction " << c.earlierDirection;
+    }
 }
 
 TEST(ListingRows, CellTextsByColumnKind)
@@ -253,11 +407,11 @@ TEST(ListingRows, TypeNamesFromTheCachePoolStayValidWhenThePoolMoves)
     char moved[sizeof pool];
     std::memcpy(moved, pool, sizeof pool);
     std::memset(pool, 'x', sizeof pool - 1);
-    EXPECT_STREQ(rows.TypeName(rows.Row(0), moved), "doc file") << "kept as an offset";
+    EXPECT_STREQ(rows.TypeName(*row, moved), "doc file") << "kept as an offset";
 
     const char* outside = "exe file";
     rows.SetTypeName(row, outside, moved, sizeof moved);
-    EXPECT_STREQ(rows.TypeName(rows.Row(0), moved), "exe file") << "copied";
+    EXPECT_STREQ(rows.TypeName(*row, moved), "exe file") << "copied";
 }
 
 TEST(JoinPath, JoinsWithinTheBufferOnly)

@@ -192,21 +192,6 @@ TEST(CompareDriveOrder, DrivesByIndexThenDocuments)
     EXPECT_EQ(CompareDriveOrder(-1, 4, 1), -1);   // compared signed
 }
 
-TEST(ComparatorForColumn, ByColumnKind)
-{
-    EXPECT_EQ(ComparatorForColumn(ColumnCustom), CompareText);
-    EXPECT_EQ(ComparatorForColumn(ColumnName), CompareText);
-    EXPECT_EQ(ComparatorForColumn(ColumnType), CompareText);
-    EXPECT_EQ(ComparatorForColumn(ColumnAttributes), CompareText);
-    EXPECT_EQ(ComparatorForColumn(ColumnSize), CompareNumber);
-    EXPECT_EQ(ComparatorForColumn(ColumnCreated), CompareTime);
-    EXPECT_EQ(ComparatorForColumn(ColumnModified), CompareTime);
-    EXPECT_EQ(ComparatorForColumn(ColumnAccessed), CompareTime);
-    EXPECT_EQ(ComparatorForColumn(1), nullptr);
-    EXPECT_EQ(ComparatorForColumn(9), nullptr);
-    EXPECT_EQ(ComparatorForColumn(255), nullptr);
-}
-
 namespace {
 
 ControlRecord RecordWithColumns(std::initializer_list<std::uint8_t> kinds, int sortColumn, int direction,
