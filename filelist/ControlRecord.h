@@ -34,5 +34,6 @@ struct ControlRecord {
     // time; emptied by each fill.
     std::uint32_t iconRequests[IconRequestCapacity];
     std::uint32_t iconRequestCount;
-    ListingRows* rows;   // the shown rows, in display order; owned with the record
+    std::uint32_t iconGeneration;   // counts the fills: a lookup that outlived its rows is dropped
+    ListingRows* rows;              // the shown rows, in display order; owned with the record
 };

@@ -100,41 +100,56 @@ void StopWaiting(HWND list)
         *entry = WaitingList{};
 }
 
-// The file's own icon, and its row no longer waits.
-void LookUpOwnIcon(const ControlRecord& record, ListingRow& row)
+// The next request's own icon. The shell may run a message loop while it looks (a shortcut's
+// target, a shell extension), in which the list may be refilled or destroyed: the list is found
+// again after it. False when the list is gone.
+bool LookUpNextIcon(HWND list, ControlSlot* slot)
 {
-    row.iconState = IconKnown;
+    ControlRecord* record = RecordOf(slot);
+    const std::uint32_t index = record->iconRequests[0];
+    record->iconRequestCount--;
+    for (std::uint32_t i = 0; i < record->iconRequestCount; ++i)
+        record->iconRequests[i] = record->iconRequests[i + 1];
+    if (index >= record->rows->PoolCount())
+        return true;
+    ListingRow* row = &record->rows->Row(index);
+    row->iconState = IconKnown;   // asked once, whatever the answer
     wchar_t path[PathBufferSize];
-    if (!RowPath(record, row, path))
-        return;
+    if (!RowPath(*record, *row, path))
+        return true;
+    const std::uint64_t key = CacheKey(path, *row);
+    const std::int32_t number = slot->number;
+    const std::uint32_t generation = record->iconGeneration;
     SHFILEINFOW info = {};
-    if (!SHGetFileInfoW(path, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
-        return;   // the type's icon stays
-    row.icon = info.iIcon;
-    CacheIcon(CacheKey(path, row), info.iIcon);
+    const bool found = SHGetFileInfoW(path, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON) != 0;
+    ControlSlot* again = FileListSlot(number);
+    if (again != slot || ListWindowOf(again) != list)
+        return false;
+    if (found)
+        CacheIcon(key, info.iIcon);
+    if (found && record->iconGeneration == generation)
+        record->rows->Row(index).icon = info.iIcon;   // else the type's icon stays
+    return true;
 }
 
 void CALLBACK IconTimer(HWND list, UINT, UINT_PTR, DWORD) noexcept
 {
     WaitingList* entry = WaitingEntry(list);
-    ControlRecord* record = entry ? RecordOf(entry->slot) : nullptr;
-    if (!record) {
+    ControlSlot* slot = entry ? entry->slot : nullptr;
+    if (!slot || !FileListSlot(slot->number) || ListWindowOf(slot) != list) {
         StopWaiting(list);
         return;
     }
     const DWORD start = GetTickCount();
-    std::uint32_t done = 0;
-    while (done < record->iconRequestCount && (done == 0 || GetTickCount() - start < IdleSliceMs)) {
-        std::uint32_t index = record->iconRequests[done++];
-        if (index < record->rows->PoolCount())
-            LookUpOwnIcon(*record, record->rows->Row(index));
+    bool looked = false;
+    while (RecordOf(slot)->iconRequestCount > 0 && (!looked || GetTickCount() - start < IdleSliceMs)) {
+        looked = true;
+        if (!LookUpNextIcon(list, slot))
+            return;   // the list went meanwhile, with its timer
     }
-    record->iconRequestCount -= done;
-    for (std::uint32_t i = 0; i < record->iconRequestCount; ++i)
-        record->iconRequests[i] = record->iconRequests[i + done];
-    if (done)
+    if (looked)
         RedrawRowsInView(list);
-    if (record->iconRequestCount == 0)
+    if (RecordOf(slot)->iconRequestCount == 0)
         StopWaiting(list);
 }
 
@@ -179,8 +194,10 @@ int RowIcon(ControlSlot* slot, std::size_t position)
 
 void ForgetIconRequests(ControlSlot* slot)
 {
-    if (ControlRecord* record = RecordOf(slot))
+    if (ControlRecord* record = RecordOf(slot)) {
         record->iconRequestCount = 0;   // the timer, if any, finds nothing and ends
+        record->iconGeneration++;
+    }
 }
 
 void ReleaseFileIcons(ControlSlot* slot)
