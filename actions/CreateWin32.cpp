@@ -74,6 +74,7 @@ int CreateInstance(const CreateRequest& request, bool* created, bool* attached)
 
 extern "C" int Tovelgrid_Create(lua_State* L) noexcept
 {
+    EnsureModuleStarted();
     ResetHostLastError(L);
     CheckArgCount(L, 1);
     CreateRequest request = {};

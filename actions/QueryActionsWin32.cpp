@@ -7,6 +7,7 @@
 #include "actions/ScriptFunctions.h"
 #include "filelist/FileListTypes.h"
 #include "actions/HeapTextWin32.h"
+#include "winlib/ModuleWin32.h"
 #include <cstring>
 #include <shellapi.h>
 
@@ -14,6 +15,7 @@ namespace {
 // Frame shared by all eight: reset, count, argument 1. Returns the object name.
 const char* OpenFrame(lua_State* L, int count)
 {
+    EnsureModuleStarted();
     ResetHostLastError(L);
     CheckArgCount(L, count);
     return CheckStringArg(L, 1);

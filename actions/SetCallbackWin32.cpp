@@ -5,9 +5,11 @@
 #include "core/ScriptFrame.h"
 #include "events/CallbackLookup.h"
 #include "events/CallbackWin32.h"
+#include "winlib/ModuleWin32.h"
 
 extern "C" int Tovelgrid_SetCallback(lua_State* L) noexcept
 {
+    EnsureModuleStarted();
     ResetHostLastError(L);
     CheckArgCount(L, 2);
     const char* objectName = CheckStringArg(L, 1);

@@ -16,14 +16,20 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/Tovelgrid.html
 add_custom_target(helppage ALL DEPENDS ${CMAKE_BINARY_DIR}/Tovelgrid.html)
 
 file(GLOB hostsimSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hostsim/*.cpp)
-add_executable(hostsim ${hostsimSources} ${CMAKE_SOURCE_DIR}/hostsim/hostsim.rc)
-# hostsim.rc embeds the script-test library.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/hostsim/hostsim.rc PROPERTIES
-  OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/_lib.lua)
-target_include_directories(hostsim PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_options(hostsim PRIVATE ${TOVEL_WARNINGS})
-target_link_libraries(hostsim PRIVATE lua51 ${TOVEL_WIN32_LIBS})
-target_link_options(hostsim PRIVATE -static-libgcc -static-libstdc++ -mconsole)
+add_library(hostsim_objects OBJECT ${hostsimSources})
+target_include_directories(hostsim_objects PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(hostsim_objects PRIVATE ${TOVEL_WARNINGS})
+target_link_libraries(hostsim_objects PRIVATE lua51)
+# hostsim with its common controls version 6 manifest, and the same host without one.
+foreach(variant hostsim hostsim_nomanifest)
+  add_executable(${variant} $<TARGET_OBJECTS:hostsim_objects> ${CMAKE_SOURCE_DIR}/hostsim/${variant}.rc)
+  # The resource script embeds the script-test library.
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/hostsim/${variant}.rc PROPERTIES
+    OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/_lib.lua)
+  target_include_directories(${variant} PRIVATE ${CMAKE_SOURCE_DIR})   # the resource script's files
+  target_link_libraries(${variant} PRIVATE lua51 ${TOVEL_WIN32_LIBS})
+  target_link_options(${variant} PRIVATE -static-libgcc -static-libstdc++ -mconsole)
+endforeach()
 
 file(GLOB benchSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
 if(benchSources)
@@ -54,6 +60,14 @@ foreach(script ${scriptTests})
   endif()
   add_test(NAME script.${name} COMMAND hostsim $<TARGET_FILE:Tovelgrid> ${script})
   set_tests_properties(script.${name} PROPERTIES RESOURCE_LOCK display TIMEOUT 240
+    ENVIRONMENT "TOVEL_SCRIPTS=${CMAKE_SOURCE_DIR}/tests/scripts")
+endforeach()
+# The scripts whose outcome depends on the common controls' version run again in a host without
+# a manifest, where only the module's own activation context gives the list version 6.
+foreach(name filelist_creation filelist_header actions_queries lifecycle_common_controls events_unload)
+  add_test(NAME script_nomanifest.${name}
+           COMMAND hostsim_nomanifest $<TARGET_FILE:Tovelgrid> ${CMAKE_SOURCE_DIR}/tests/scripts/${name}.lua)
+  set_tests_properties(script_nomanifest.${name} PROPERTIES RESOURCE_LOCK display TIMEOUT 240
     ENVIRONMENT "TOVEL_SCRIPTS=${CMAKE_SOURCE_DIR}/tests/scripts")
 endforeach()
 

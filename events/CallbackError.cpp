@@ -108,12 +108,15 @@ std::size_t ComposeCallbackErrorDetail(std::string_view errorText, char* out, st
 }
 
 std::size_t ComposeCallbackErrorMessage(std::string_view callbackName, std::string_view errorText, char* out,
-                                        std::size_t outSize)
+                                        std::size_t outSize, RaisedValue raised)
 {
     Composer composer{out, outSize};
     composer.Append("There was an error in '");
     composer.Append(callbackName);
     composer.Append("'\r\n\r\n");
-    AppendDetail(composer, errorText);
+    if (raised == RaisedValue::Description)
+        composer.Append(errorText);
+    else
+        AppendDetail(composer, errorText);
     return composer.Finish();
 }

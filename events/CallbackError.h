@@ -11,6 +11,10 @@ constexpr char CallbackErrorCaption[] = "Rovalith Plugin Error";
 // colon-separated fields after the last "@".
 // Writes at most outSize - 1 characters and a NUL; returns the full length.
 std::size_t ComposeCallbackErrorDetail(std::string_view errorText, char* out, std::size_t outSize);
+// What a callback raised: a text (a string, or a number as its text), whose detail follows the
+// rules above, or the description of another value, shown as it is.
+enum class RaisedValue { Text, Description };
+
 // "There was an error in '<callback>'\r\n\r\n<detail>"; same conventions.
 std::size_t ComposeCallbackErrorMessage(std::string_view callbackName, std::string_view errorText, char* out,
-                                        std::size_t outSize);
+                                        std::size_t outSize, RaisedValue raised = RaisedValue::Text);

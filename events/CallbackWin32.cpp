@@ -99,15 +99,15 @@ bool ModalMessageBoxOpen()
     return openBoxes != 0;
 }
 
-void ShowCallbackError(const char* callbackName, const char* errorText)
+void ShowCallbackError(const char* callbackName, const char* errorText, RaisedValue raised)
 {
     const char* name = callbackName ? callbackName : "";
     const char* error = errorText ? errorText : "";
-    std::size_t length = ComposeCallbackErrorMessage(name, error, nullptr, 0);
+    std::size_t length = ComposeCallbackErrorMessage(name, error, nullptr, 0, raised);
     auto* message = static_cast<char*>(ModuleAlloc(length + 1));
     char fallback[1024];   // only when memory cannot be had: the message is cut
     char* text = message ? message : fallback;
-    ComposeCallbackErrorMessage(name, error, text, message ? length + 1 : sizeof fallback);
+    ComposeCallbackErrorMessage(name, error, text, message ? length + 1 : sizeof fallback, raised);
     ModalMessageBox(CallbackErrorCaption, text, MB_OK);
     ModuleFree(message);
 }
@@ -119,6 +119,33 @@ struct EventCall {
     const char* eventName;
     const char* argument;
 };
+
+// The value's __tostring result, or nil when it has no such metamethod.
+int CallToString(lua_State* L) noexcept
+{
+    if (!lua_getmetatable(L, 1))
+        return 0;
+    lua_pushstring(L, "__tostring");
+    lua_rawget(L, -2);
+    if (lua_type(L, -1) == LUA_TNIL)
+        return 0;
+    lua_pushvalue(L, 1);
+    lua_call(L, 1, 1);
+    return 1;
+}
+
+// Pushes the text of an error value that is neither a string nor a number, as Lua's own
+// interpreter words it: its __tostring result when that gives a string without raising, else
+// "(error object is a <type> value)".
+const char* DescribeErrorValue(lua_State* L, int index)
+{
+    lua_pushcfunction(L, CallToString);
+    lua_pushvalue(L, index);
+    if (lua_pcall(L, 1, 1, 0) == 0 && lua_isstring(L, -1))
+        return lua_tolstring(L, -1, nullptr);
+    lua_settop(L, -2);
+    return lua_pushfstring(L, "(error object is a %s value)", lua_typename(L, lua_type(L, index)));
+}
 
 // The protected part of InvokeCallback, on the instance's thread. Every Lua call of an event
 // is made here: the lookup may run metamethods, any push may run a collection step whose
@@ -134,8 +161,11 @@ int CallCallback(lua_State* L) noexcept
     lua_pushstring(L, call->eventName);
     lua_pushstring(L, call->argument);
     if (lua_pcall(L, 3, 0, 0) != 0) {
-        const char* error = lua_tolstring(L, -1, nullptr);   // neither string nor number: ""
-        ShowCallbackError(call->callbackName, error ? error : "");
+        int error = lua_gettop(L);
+        if (lua_isstring(L, error))   // a number is a string to Lua
+            ShowCallbackError(call->callbackName, lua_tolstring(L, error, nullptr));
+        else
+            ShowCallbackError(call->callbackName, DescribeErrorValue(L, error), RaisedValue::Description);
     }
     return 0;
 }

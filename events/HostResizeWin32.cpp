@@ -24,12 +24,12 @@ void FollowClientSize(HWND window)
     ResizeControl(list, 0, 0, width, height);
 }
 
-// Puts previous back as the window's procedure (while HostResizeProc is on top) and removes
-// the instance's host properties.
-void RestoreHost(HWND window, WNDPROC previous)
+// Takes HostResizeProc out of the window's chain, wherever it is now, and removes the
+// instance's host properties.
+void RestoreHost(HWND window)
 {
-    if (!RemoveProcedure(window, HostResizeProc, previous, OldHostResizeProcProperty))
-        return;   // with another procedure on top, ours stays in the chain
+    RemoveSubclass(window, HostResizeProc);
+    RemovePropA(window, OldHostResizeProcProperty);
     RemovePropA(window, HostContainerProperty);
     RemovePropA(window, HostExplorerProperty);
     ForgetProcedure(hookedHosts, reinterpret_cast<std::uintptr_t>(window));
@@ -40,35 +40,36 @@ bool HookHostWindow(HWND host)
 {
     if (GetPropA(host, OldHostResizeProcProperty))
         return true;
-    WNDPROC previous = InstallProcedure(host, HostResizeProc, OldHostResizeProcProperty);
-    RememberProcedure(hookedHosts, reinterpret_cast<std::uintptr_t>(host), reinterpret_cast<std::uintptr_t>(previous));
+    // The property keeps the host's own procedure, as the window had it before ours came.
+    auto own = static_cast<std::uintptr_t>(GetWindowLongPtrA(host, GWLP_WNDPROC));
+    if (!AddSubclass(host, HostResizeProc))
+        return false;
+    SetPropA(host, OldHostResizeProcProperty, reinterpret_cast<HANDLE>(own));
+    RememberProcedure(hookedHosts, reinterpret_cast<std::uintptr_t>(host), own);
     return false;
 }
 
 void ReleaseHostWindow(HWND host, int container)
 {
-    WNDPROC previous = KeptProcedure(host, OldHostResizeProcProperty);
     if (NumberProperty(host, HostContainerProperty) == container)
-        RestoreHost(host, previous);
+        RestoreHost(host);
 }
 
 void UnhookHostWindows()
 {
     while (hookedHosts.used) {
-        const ProcedureEntry entry = hookedHosts.entries[hookedHosts.used - 1];
-        auto window = reinterpret_cast<HWND>(entry.window);
-        ForgetProcedure(hookedHosts, entry.window);   // gone, or someone else's procedure is on top: left
+        auto window = reinterpret_cast<HWND>(hookedHosts.entries[hookedHosts.used - 1].window);
+        ForgetProcedure(hookedHosts, reinterpret_cast<std::uintptr_t>(window));
         if (IsWindow(window))
-            RestoreHost(window, reinterpret_cast<WNDPROC>(entry.procedure));
+            RestoreHost(window);
     }
 }
 
-LRESULT CALLBACK HostResizeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+LRESULT CALLBACK HostResizeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) noexcept
 {
-    WNDPROC previous = KeptProcedure(window, OldHostResizeProcProperty);
     if (message == WM_SIZE)
         FollowClientSize(window);
-    else if (message == WM_DESTROY && previous)
-        RestoreHost(window, previous);
-    return CallPreviousProcedure(previous, HostResizeProc, window, message, wParam, lParam);
+    else if (message == WM_DESTROY)
+        RestoreHost(window);   // the chain must lose us before the window is gone
+    return CallNextSubclass(window, message, wParam, lParam);
 }

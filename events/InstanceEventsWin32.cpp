@@ -43,6 +43,35 @@ bool AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* eventThrea
     return true;
 }
 
+namespace {
+// The container window of the first instance whose event thread L's registry anchors, or nullptr.
+HWND FirstContainerOfState(lua_State* L)
+{
+    for (const InstanceRecord* record = FirstInstance(); record; record = record->next) {
+        if (!IsLiveControl(record->container))
+            continue;
+        HWND window = ControlWindow(record->container);
+        auto* thread = static_cast<lua_State*>(GetPropA(window, LuaStateProperty));
+        if (!thread)
+            continue;
+        lua_pushlightuserdata(L, thread);   // event threads are anchored under their own address
+        lua_rawget(L, LUA_REGISTRYINDEX);
+        bool ours = lua_tothread(L, -1) == thread;
+        lua_settop(L, -2);
+        if (ours)
+            return window;
+    }
+    return nullptr;
+}
+}
+
+void EndInstancesOfState(lua_State* L)
+{
+    // The container's procedure dismantles the instance and removes the record.
+    for (HWND container = FirstContainerOfState(L); container && DestroyWindow(container);)
+        container = FirstContainerOfState(L);
+}
+
 void EventsShutdown()
 {
     // The host's windows outlive the module: none may keep a procedure of it.

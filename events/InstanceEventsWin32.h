@@ -15,3 +15,6 @@ bool AttachInstanceEvents(HWND host, HWND containerWindow, lua_State* eventThrea
 // Before the module unloads: host windows get their own procedures back, every instance's
 // container is destroyed (which dismantles it) and the dropped-file list goes.
 void EventsShutdown();
+// A Lua state the instances' events run in is closing while the module stays in use: every
+// instance whose event thread belongs to that state (L's registry anchors it) is dismantled.
+void EndInstancesOfState(lua_State* L);

@@ -23,6 +23,7 @@
 #include "filelist/ShellFoldersWin32.h"
 #include "filelist/TextSplit.h"
 #include "filelist/TopLevelWin32.h"
+#include "winlib/ActivationContextWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/SubclassWin32.h"
@@ -88,10 +89,30 @@ std::int32_t DefaultColumnWidth(HWND list, std::uint8_t kind)
     return wanted > MinimumWidth ? wanted : MinimumWidth;
 }
 
+// A new list's Name column also takes what the other columns leave of the client area, so no
+// empty band shows on the right. Measured after the first fill: its rows decide whether a
+// vertical scroll bar takes part of the client area. The list view need not have shown that bar
+// yet, so more rows than fit count it in.
+void WidenNameColumn(HWND list, std::int32_t columnCount, std::int32_t defaultWidth)
+{
+    RECT client;
+    if (!GetClientRect(list, &client))
+        return;
+    std::int32_t rest = client.right - client.left;
+    bool scrollBarShown = (GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL) != 0;
+    if (!scrollBarShown && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) > SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0))
+        rest -= GetSystemMetrics(SM_CXVSCROLL);
+    for (std::int32_t column = 1; column < columnCount; ++column)
+        rest -= static_cast<std::int32_t>(SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0));
+    if (rest > defaultWidth)
+        SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(rest, 0));
+}
+
 std::uint32_t DetectCommonControls()
 {
     if (listModule.commonControlsVersion != 0)
         return listModule.commonControlsVersion;
+    CommonControlsScope version6;   // the library the module's controls come from
     if (HMODULE library = LoadLibraryA("COMCTL32.DLL")) {
         auto getVersion =
             reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(GetProcAddress(library, "DllGetVersion")));
@@ -221,6 +242,8 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
     if (flags & NoSort)
         style |= LVS_NOSORTHEADER;
     DWORD exStyle = (flags & BorderLess) ? 0 : WS_EX_CLIENTEDGE;
+    // The list and the windows it makes (Wine's list view makes its header at the first column).
+    CommonControlsScope version6;
     OwnedWindow window(CreateWindowExA(exStyle, WC_LISTVIEWA, "", style, x, y, width, height, CurrentCreationParent(),
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(-1)), ModuleInstance(), nullptr));
     void* block = ModuleAlloc(sizeof(FileListControl));
@@ -271,6 +294,7 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
     char folder[PathBufferSize] = "";
     char pattern[PathBufferSize] = "*.*";
     FillList(slot, ApplyListText(text, folder, pattern) ? text : "");
+    WidenNameColumn(list, record->columnCount, DefaultColumnWidth(list, ColumnName));
     return result;
 }
 
@@ -315,6 +339,7 @@ void FileListShutdown()
 {
     StopMonitor();
     ReleaseListing();
+    listModule.listModuleReady = false;   // a later start of the module initialises the kind again
     if (listModule.topLevelWindow && IsWindow(listModule.topLevelWindow))
         RemoveProcedure(listModule.topLevelWindow, TopLevelProc, listModule.topLevelPreviousProc,
                         TopLevelPreviousProcProperty);

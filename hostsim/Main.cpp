@@ -1,7 +1,8 @@
 // hostsim: plays the host application for the plugin. Loads the module, creates the Lua state
 // with the host's services and the Host test helpers, shows the page window and runs a script.
 // Exit code: 0 the script finished, 1 it raised (or, with --fail-on-callback-error, the plugin
-// showed a callback error box), 2 usage or load error, 3 a crash.
+// showed a callback error box; with --fail-on-warning, strict mode warned), 2 usage or load
+// error, 3 a crash.
 #include "hostsim/Allocation.h"
 #include "hostsim/Files.h"
 #include "hostsim/ListReading.h"
@@ -13,6 +14,7 @@
 #include "hostsim/Pump.h"
 #include "hostsim/Screenshot.h"
 #include "hostsim/Services.h"
+#include "hostsim/Strict.h"
 #include "hostsim/TestLibrary.h"
 #include "hostsim/TestList.h"
 #include "hostsim/UiDriving.h"
@@ -50,6 +52,14 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception)
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+int HostRunState(lua_State* L);
+
+void RegisterStateFunctions(lua_State* L)
+{
+    static const luaL_Reg functions[] = {{"RunState", HostRunState}, {nullptr, nullptr}};
+    AddFunctions(L, functions);
+}
+
 // The Host helpers by topic; --help lists them in this order.
 struct HelperGroup {
     const char* topic;
@@ -70,6 +80,7 @@ constexpr HelperGroup helperGroups[] = {
     {"own list view", RegisterTestListFunctions},
     {"wide names", RegisterWideNameFunctions},
     {"allocation", RegisterAllocationFunctions},
+    {"states", RegisterStateFunctions},
 };
 
 void InstallHostHelpers(lua_State* L)
@@ -78,6 +89,33 @@ void InstallHostHelpers(lua_State* L)
     for (const HelperGroup& group : helperGroups)
         group.registerFunctions(L);
     lua_setglobal(L, "Host");
+}
+
+// Host.RunState(code, ...) -> true, or false and the error: a second Lua state as a host makes
+// one (services, Host helpers, the plugin registered in it) runs code with the arguments, and
+// is closed, which is the module's chance to shut down if no other registered state is open.
+int HostRunState(lua_State* L)
+{
+    const char* code = luaL_checkstring(L, 1);
+    int argCount = lua_gettop(L) - 1;
+    lua_State* other = luaL_newstate();
+    if (!other)
+        return luaL_error(L, "Host.RunState: no memory for a state");
+    luaL_openlibs(other);
+    InstallHostServices(other);
+    InstallHostHelpers(other);
+    InstallTestLibrary(other);
+    bool ok = RegisterPluginActions(other, true) && luaL_loadstring(other, code) == 0;
+    if (ok) {
+        for (int i = 2; i <= argCount + 1; ++i)
+            lua_pushstring(other, lua_tostring(L, i));
+        ok = lua_pcall(other, argCount, 0, 0) == 0;
+    }
+    std::string error = ok || !lua_isstring(other, -1) ? "" : lua_tostring(other, -1);
+    lua_close(other);
+    lua_pushboolean(L, ok);
+    lua_pushstring(L, error.c_str());
+    return 2;
 }
 
 // The sorted keys of the table on top of the stack (the table stays).
@@ -119,6 +157,8 @@ void PrintHelp()
                 "options:\n"
                 "  --fail-on-callback-error  exit 1 when the plugin showed a callback error box (a callback\n"
                 "                            raised, or SetCallback named no function)\n"
+                "  --strict                  a line on stderr for each plugin call that is probably a mistake\n"
+                "  --fail-on-warning         --strict, and exit 1 when it warned\n"
                 "  --help                    this text\n"
                 "exit: 0 done, 1 the script raised, 2 usage or load error, 3 a crash. Every message box is\n"
                 "printed to stderr as it appears (hostsim: message box \"caption\": text), recorded and closed.\n"
@@ -187,6 +227,8 @@ int main(int argc, char** argv)
 {
     // Options come before the plugin; everything after the script belongs to the script.
     bool failOnCallbackError = false;
+    bool strict = false;
+    bool failOnWarning = false;
     int first = 1;
     for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
         if (std::strcmp(argv[first], "--help") == 0) {
@@ -195,6 +237,10 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[first], "--fail-on-callback-error") == 0)
             failOnCallbackError = true;
+        else if (std::strcmp(argv[first], "--strict") == 0)
+            strict = true;
+        else if (std::strcmp(argv[first], "--fail-on-warning") == 0)
+            strict = failOnWarning = true;
         else if (std::strcmp(argv[first], "--") == 0) {
             ++first;
             break;
@@ -220,8 +266,10 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
 
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
+    // With its manifest hostsim is a host that uses common controls version 6 itself; without it,
+    // one that leaves the common controls to the plugin until its own list view needs them.
+    if (FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)))
+        InitHostCommonControls();
     InstallMessageBoxHook();
     if (!CreatePageWindow(GetModuleHandleA(nullptr))) {
         std::fprintf(stderr, "hostsim: cannot create the page window (error %d)\n", static_cast<int>(GetLastError()));
@@ -244,6 +292,8 @@ int main(int argc, char** argv)
     SetDefaultTempName(BaseNameOf(script).c_str());
     PumpMessages(0);
 
+    if (strict)   // before registration: the threads the plugin makes inherit the hook
+        InstallStrictChecks(L);
     int exitCode = ExitUsage;
     if (RegisterPluginActions(L))
         exitCode = RunScript(L, script);
@@ -260,6 +310,11 @@ int main(int argc, char** argv)
     if (failOnCallbackError && CallbackErrorBoxCount() > 0 && exitCode == 0) {
         std::fprintf(stderr, "hostsim: %d callback error box(es) appeared\n", CallbackErrorBoxCount());
         exitCode = ExitScriptError;
+    }
+    if (StrictWarningCount() > 0) {
+        std::fprintf(stderr, "hostsim: %d strict warning(s)\n", StrictWarningCount());
+        if (failOnWarning && exitCode == 0)
+            exitCode = ExitScriptError;
     }
     std::fflush(stdout);
     std::fflush(stderr);

@@ -273,6 +273,15 @@ const HostObject* FindHostObject(const char* name)
     return &*it;
 }
 
+std::vector<std::string> HostObjectNames()
+{
+    std::vector<std::string> names;
+    for (const HostObject& object : objects)
+        if (IsWindow(object.window))
+            names.push_back(object.name);
+    return names;
+}
+
 int HostObjectType(const char* name, ObjectPlace place)
 {
     const HostObject* object = FindHostObject(name);

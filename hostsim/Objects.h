@@ -2,6 +2,7 @@
 #pragma once
 #include "hostsim/LuaHelpers.h"
 #include <string>
+#include <vector>
 
 constexpr int ListBoxObjectType = 9;
 
@@ -20,6 +21,7 @@ HWND PageWindow();
 bool PageWindowClosed();
 
 const HostObject* FindHostObject(const char* name);
+std::vector<std::string> HostObjectNames();   // of the objects whose windows still exist
 // The object's type as the page or the dialog reports it: -1 when it is not declared there.
 int HostObjectType(const char* name, ObjectPlace place);
 

@@ -61,7 +61,8 @@ void ReadPluginTexts()
 int CallRegisterActions(lua_State* L)
 {
     auto registerActions = reinterpret_cast<RegisterExport>(lua_touserdata(L, 1));
-    lua_pushnumber(L, registerActions(scriptState ? scriptState : L));
+    bool own = lua_toboolean(L, 2) != 0;
+    lua_pushnumber(L, registerActions(scriptState && !own ? scriptState : L));
     return 1;
 }
 
@@ -153,14 +154,22 @@ int HostFreePlugin(lua_State* L)
 int HostLoadPlugin(lua_State* L)
 {
     std::string path = luaL_optstring(L, 1, pluginPath.c_str());
+    bool bare = lua_toboolean(L, 2) != 0;
     std::string failure;
     FreePluginModule();
-    if (!LoadPluginModule(path, failure)) {
+    if (!LoadPluginModule(path, failure, !bare)) {
         std::fprintf(stderr, "hostsim: %s\n", failure.c_str());
         lua_pushboolean(L, 0);
         return 1;
     }
-    lua_pushboolean(L, RegisterPluginActions(scriptState ? scriptState : L));
+    lua_pushboolean(L, bare || RegisterPluginActions(scriptState ? scriptState : L));
+    return 1;
+}
+
+// Host.HeapCount() -> the process's heaps (GetProcessHeaps): the module makes one at start-up.
+int HostHeapCount(lua_State* L)
+{
+    lua_pushnumber(L, GetProcessHeaps(0, nullptr));
     return 1;
 }
 
@@ -247,7 +256,7 @@ int HostHandles(lua_State* L)
 
 }   // namespace
 
-bool LoadPluginModule(const std::string& path, std::string& failure)
+bool LoadPluginModule(const std::string& path, std::string& failure, bool readTexts)
 {
     UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     pluginModule = LoadLibraryA(path.c_str());
@@ -258,7 +267,8 @@ bool LoadPluginModule(const std::string& path, std::string& failure)
         return false;
     }
     pluginPath = path;   // the last module that loaded
-    ReadPluginTexts();
+    if (readTexts)
+        ReadPluginTexts();
     return true;
 }
 
@@ -274,7 +284,22 @@ bool PluginLoaded()
     return pluginModule != nullptr;
 }
 
-bool RegisterPluginActions(lua_State* L)
+HMODULE PluginModule()
+{
+    return pluginModule;
+}
+
+std::vector<std::string> PluginExportNames()
+{
+    return pluginModule ? ExportNames(pluginModule) : std::vector<std::string>();
+}
+
+const std::string& PluginActionXml()
+{
+    return texts.actionXml;
+}
+
+bool RegisterPluginActions(lua_State* L, bool own)
 {
     auto registerActions = ExportOf<RegisterExport>(pluginModule, "velPlg_Action_RegisterActions");
     if (!registerActions) {
@@ -283,7 +308,8 @@ bool RegisterPluginActions(lua_State* L)
     }
     lua_pushcfunction(L, CallRegisterActions);
     lua_pushlightuserdata(L, reinterpret_cast<void*>(registerActions));
-    if (lua_pcall(L, 1, 1, 0) != 0) {
+    lua_pushboolean(L, own);
+    if (lua_pcall(L, 2, 1, 0) != 0) {
         std::fprintf(stderr, "hostsim: velPlg_Action_RegisterActions raised: %s\n", lua_tostring(L, -1));
         lua_pop(L, 1);
         return false;
@@ -308,6 +334,7 @@ void RegisterPluginFunctions(lua_State* L)
                                          {"LoadPlugin", HostLoadPlugin},
                                          {"Exports", HostExports},
                                          {"Handles", HostHandles},
+                                         {"HeapCount", HostHeapCount},
                                          {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

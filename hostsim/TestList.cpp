@@ -9,6 +9,20 @@
 #include <string>
 #include <vector>
 
+void InitHostCommonControls()
+{
+    using InitProc = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    static bool done = false;
+    if (done)
+        return;
+    HMODULE library = LoadLibraryA("comctl32.dll");   // stays loaded, as an import would
+    auto init = library
+        ? reinterpret_cast<InitProc>(reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")))
+        : nullptr;
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+    done = init && init(&controls);
+}
+
 namespace {
 
 constexpr char ContainerClassName[] = "HostsimTestContainer";
@@ -152,6 +166,7 @@ int HostAddTestList(lua_State* L)
         lua_pushvalue(L, i);
     lua_call(L, 5, 1);
     HWND listBox = CheckWindow(L, -1);
+    InitHostCommonControls();
     std::vector<std::string> columns;
     ReadStrings(L, 6, columns);
     std::vector<std::vector<std::string>> rows(lua_objlen(L, 7));

@@ -1,5 +1,6 @@
 // Host.WindowRect, Host.ClientSize, Host.Style, Host.IsWindow and the other read-only looks at
-// windows, plus Host.SendMessage and Host.PostMessage with number arguments.
+// windows, plus Host.SendMessage and Host.PostMessage with number arguments, and Host.Subclass:
+// a procedure of hostsim's own on top of a window's chain, as a host may install one.
 #include "hostsim/WindowQueries.h"
 #include <vector>
 
@@ -118,6 +119,81 @@ int HostModulePath(lua_State* L)
     return 1;
 }
 
+// Host.ClassModule(h) -> the file of the module that holds the window class's procedure: for a
+// common control, which comctl32 the window comes from.
+int HostClassModule(lua_State* L)
+{
+    auto procedure = reinterpret_cast<LPCWSTR>(GetClassLongPtrW(CheckWindow(L, 1), GCLP_WNDPROC));
+    HMODULE module = nullptr;
+    wchar_t path[MAX_PATH * 2] = L"";
+    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           procedure, &module))
+        GetModuleFileNameW(module, path, MAX_PATH * 2);
+    char text[MAX_PATH * 4] = "";
+    WideCharToMultiByte(CP_UTF8, 0, path, -1, text, sizeof text, nullptr, nullptr);
+    lua_pushstring(L, text);
+    return 1;
+}
+
+// Host.HasManifest() -> whether this hostsim carries its manifest (common controls version 6 for
+// the whole process); hostsim_nomanifest is the same host without it.
+int HostHasManifest(lua_State* L)
+{
+    lua_pushboolean(L, FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)) != nullptr);
+    return 1;
+}
+
+// Windows that Host.Subclass took over: the procedure each replaced and the WM_SIZE count.
+struct Subclassed {
+    HWND window;
+    WNDPROC previous;
+    int sizes;
+};
+std::vector<Subclassed> subclassed;
+
+Subclassed* FindSubclassed(HWND window)
+{
+    for (Subclassed& entry : subclassed)
+        if (entry.window == window)
+            return &entry;
+    return nullptr;
+}
+
+LRESULT CALLBACK HostSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Subclassed* entry = FindSubclassed(window);
+    if (!entry)
+        return DefWindowProcA(window, message, wParam, lParam);
+    WNDPROC previous = entry->previous;
+    if (message == WM_SIZE)
+        ++entry->sizes;
+    else if (message == WM_NCDESTROY)
+        subclassed.erase(subclassed.begin() + (entry - subclassed.data()));
+    return CallWindowProcA(previous, window, message, wParam, lParam);
+}
+
+// Host.Subclass(h) -> true: hostsim's procedure goes on top of the window's chain with
+// SetWindowLongPtr (the plain way, as a host does), handing every message on.
+int HostSubclass(lua_State* L)
+{
+    HWND window = CheckWindow(L, 1);
+    if (!FindSubclassed(window)) {
+        subclassed.push_back({window, nullptr, 0});
+        subclassed.back().previous = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostSubclassProc)));
+    }
+    lua_pushboolean(L, subclassed.back().previous != nullptr);
+    return 1;
+}
+
+// Host.SubclassSizes(h) -> the WM_SIZE messages hostsim's procedure saw on the window.
+int HostSubclassSizes(lua_State* L)
+{
+    Subclassed* entry = FindSubclassed(CheckWindow(L, 1));
+    lua_pushnumber(L, entry ? entry->sizes : 0);
+    return 1;
+}
+
 int HostChildren(lua_State* L)
 {
     HWND window = CheckWindow(L, 1);
@@ -211,6 +287,10 @@ void RegisterWindowQueryFunctions(lua_State* L)
                                          {"PostMessage", HostPostMessage},
                                          {"Focused", HostFocused},
                                          {"ModulePath", HostModulePath},
+                                         {"ClassModule", HostClassModule},
+                                         {"HasManifest", HostHasManifest},
+                                         {"Subclass", HostSubclass},
+                                         {"SubclassSizes", HostSubclassSizes},
                                          {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

@@ -1,44 +1,31 @@
-// The module entry point: start-up at process attach, shutdown at process detach, in the one
-// order each needs. Runs under the loader lock, so nothing here waits for another thread. The
-// system calls DllMain, so the unit has no header.
+// The module entry point. It runs under the loader lock, so it only records what start-up needs
+// (start-up itself runs at the first export call) and, when the host frees the module, takes
+// down what is left: what the host closed its Lua state for has gone already; otherwise the
+// windows go here, without waiting for any thread. The system calls DllMain, so the unit has no
+// header.
 #include <windows.h>
-#include "core/InstanceRegistry.h"
-#include "events/InstanceEventsWin32.h"
-#include "filelist/FileListWin32.h"
-#include "plugin/InfoExportsWin32.h"
+#include "plugin/LifecycleWin32.h"
+#include "winlib/ActivationContextWin32.h"
 #include "winlib/ModuleWin32.h"
-#include "winlib/WindowLibraryWin32.h"
-
-namespace {
-void Startup()
-{
-    CreateModuleHeap();
-    WindowLibraryStartup();
-    CreateModuleTexts();   // error text starts empty; the instance registry starts empty
-}
-
-void Shutdown()
-{
-    FileListShutdown();        // first: the monitor threads go, so no later step waits on them
-    EventsShutdown();          // host windows get their procedures back; instances are dismantled
-    ReleaseInstances();        // records that no window removed
-    WindowLibraryShutdown();   // the library's remaining windows, its registries
-    DestroyModuleHeap();
-}
-}
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) noexcept
 {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
         SetModuleInstance(instance);
-        Startup();
+        PrepareModuleStart(ModuleStartup);
+        DisableThreadLibraryCalls(instance);
         break;
     case DLL_PROCESS_DETACH:
-        if (!reserved)   // FreeLibrary; at process exit the other threads are gone and the system reclaims all
-            Shutdown();
+        if (reserved)   // process exit: the other threads are gone and the system reclaims all
+            break;
+        DisarmStateAnchors();         // states still open must not call into the unloaded code
+        StopModule(ModuleShutdown);   // no state closed first: nothing of ours may stay in a window
+        ReleaseModuleActivationContext();
+        DestroyModuleHeap();
+        ForgetModuleStart();
         break;
-    default:   // thread attach and detach: nothing to do
+    default:   // thread attach and detach: not called
         break;
     }
     return TRUE;

@@ -7,12 +7,14 @@
 #include "plugin/FileSizeOrKindWin32.h"
 #include "plugin/PluginInfo.h"
 #include "winlib/BoundedText.h"
+#include "winlib/ModuleWin32.h"
 
 namespace {
 constexpr std::size_t PathBufferSize = MAX_PATH;   // 259 characters and the NUL
 
 int ShowHelp(const char* folder)
 {
+    EnsureModuleStarted();
     char helpPath[PathBufferSize] = "";
     // A path too long for the buffer cannot name an existing page: treated as missing.
     if (!AppendWhole(helpPath, sizeof helpPath, folder ? folder : "") ||

@@ -1,5 +1,6 @@
 // The information exports: thin shells over the text-return protocol, reading texts that are
-// fixed after start-up, so any thread may call them without a lock.
+// fixed after start-up, so any thread may call them; each starts the module first, as every
+// export does (a thread that comes while start-up runs waits for it).
 #include <windows.h>
 #include <cstdint>
 #include "plugin/ActionDocument.h"
@@ -17,6 +18,12 @@ struct ModuleTexts {
     std::int32_t sdkVersion = 0;
 };
 ModuleTexts texts;
+
+const ModuleTexts& StartedTexts()
+{
+    EnsureModuleStarted();
+    return texts;
+}
 
 const char* HeapCopyOr(const char* text, const char* fallback)
 {
@@ -48,35 +55,37 @@ void CreateModuleTexts()
 
 extern "C" int __cdecl velPlg_GetPluginName(char* buffer, int* size) noexcept
 {
-    return ReturnText(texts.pluginName, buffer, size);
+    return ReturnText(StartedTexts().pluginName, buffer, size);
 }
 
 extern "C" int __cdecl velPlg_GetPluginVersion(char* buffer, int* size) noexcept
 {
-    return ReturnText(texts.pluginVersion, buffer, size);
+    return ReturnText(StartedTexts().pluginVersion, buffer, size);
 }
 
 extern "C" int __cdecl velPlg_GetAuthorInfo(char* buffer, int* size) noexcept
 {
-    return ReturnText(texts.authorText, buffer, size);
+    return ReturnText(StartedTexts().authorText, buffer, size);
 }
 
 extern "C" int __cdecl velPlg_GetLuaVersion(char* buffer, int* size) noexcept
 {
+    EnsureModuleStarted();
     return ReturnText(LuaVersionText, buffer, size);
 }
 
 extern "C" int __cdecl velPlg_GetPluginActionXML(char* buffer, int* size) noexcept
 {
-    return ReturnText(texts.actionDocument, buffer, size);
+    return ReturnText(StartedTexts().actionDocument, buffer, size);
 }
 
 extern "C" int __cdecl velPlg_GetSDKVersion() noexcept
 {
-    return texts.sdkVersion;
+    return StartedTexts().sdkVersion;
 }
 
 extern "C" int __cdecl velPlg_OnProjectBuild() noexcept
 {
-    return 1;
-}   // nothing to do on a build
+    EnsureModuleStarted();
+    return 1;   // nothing to do on a build
+}

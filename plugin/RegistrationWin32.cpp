@@ -1,8 +1,11 @@
 // The registration export: hands the host's Lua state to the pure registration with the
-// module's script functions, in the order of ScriptFunctionNames.
+// module's script functions, in the order of ScriptFunctionNames, and anchors the module's
+// shutdown to that state's closing.
 #include "plugin/RegistrationWin32.h"
 #include "actions/ScriptFunctions.h"
+#include "plugin/LifecycleWin32.h"
 #include "plugin/Registration.h"
+#include "winlib/ModuleWin32.h"
 
 namespace {
 constexpr lua_CFunction scriptFunctions[ScriptFunctionCount] = {
@@ -21,6 +24,8 @@ constexpr lua_CFunction scriptFunctions[ScriptFunctionCount] = {
 
 extern "C" int __cdecl velPlg_Action_RegisterActions(lua_State* L) noexcept
 {
+    EnsureModuleStarted();
+    AnchorModuleToState(L);   // first: a registration that raises still gives the state's close its chance
     RegisterActions(L, scriptFunctions);
     return 1;
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes the release package out/Tovelgrid-<version>.zip: an optimised release build of the plugin
 # (build/release), the module stripped, its help page, the worked examples, the licence, an
-# install note and SHA-256 sums; and out/Tovelgrid-<version>.zip.sha256 beside it.
+# install note, hostsim (stripped, with its Lua) and the one-line runner that shows an example in
+# it, and SHA-256 sums; and out/Tovelgrid-<version>.zip.sha256 beside it.
 # The version is the one the module reports, read from its definition in the source.
-# Usage: scripts/package.sh [--from <folder with Tovelgrid.lmd and Tovelgrid.html>] [--out <folder>]
+# Usage: scripts/package.sh [--from <folder with Tovelgrid.lmd, Tovelgrid.html, hostsim.exe and lua5.1.dll>]
+#                           [--out <folder>]
 #   --from packages an existing build instead of building (the package test uses it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,9 +34,9 @@ if [ -z "$from" ]; then
     scripts/bootstrap.sh
     from="$root/build/release"
     cmake -S . -B "$from" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$from" -j"$(nproc 2>/dev/null || echo 2)" --target Tovelgrid helppage
+    cmake --build "$from" -j"$(nproc 2>/dev/null || echo 2)" --target Tovelgrid helppage hostsim
 fi
-for file in Tovelgrid.lmd Tovelgrid.html; do
+for file in Tovelgrid.lmd Tovelgrid.html hostsim.exe lua5.1.dll; do
     [ -f "$from/$file" ] || { echo "package: no $file in $from" >&2; exit 1; }
 done
 
@@ -42,14 +44,17 @@ name="Tovelgrid-$version"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 dir="$stage/$name"
-mkdir -p "$dir/examples"
+mkdir -p "$dir/examples" "$dir/hostsim"
 i686-w64-mingw32-strip --strip-all -o "$dir/Tovelgrid.lmd" "$from/Tovelgrid.lmd"
 cp "$from/Tovelgrid.html" "$dir/"
 cp examples/*.lua "$dir/examples/"
+i686-w64-mingw32-strip --strip-all -o "$dir/hostsim/hostsim.exe" "$from/hostsim.exe"
+cp "$from/lua5.1.dll" hostsim/try.lua "$dir/hostsim/"
 # Text files with Windows line breaks, for the editors of the system the plugin runs on.
 sed 's/\r$//; s/$/\r/' docs/LICENSE.txt >"$dir/LICENSE.txt"
 sed "s/@VERSION@/$version/; s/\r\$//; s/\$/\r/" docs/INSTALL.txt >"$dir/INSTALL.txt"
-files=(Tovelgrid.lmd Tovelgrid.html INSTALL.txt LICENSE.txt $(cd "$dir" && ls examples/*.lua))
+sed 's/\r$//; s/$/\r/' hostsim/try-examples.cmd >"$dir/try-examples.cmd"
+files=(Tovelgrid.lmd Tovelgrid.html INSTALL.txt LICENSE.txt try-examples.cmd $(cd "$dir" && ls examples/*.lua hostsim/*))
 (cd "$dir" && sha256sum "${files[@]}" >SHA256SUMS)
 
 mkdir -p "$out"

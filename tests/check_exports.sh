@@ -40,11 +40,16 @@ while IFS= read -r dll; do
     printf '%s\n' "$lower" | grep -Eq "$system" || fail "imports a non-system DLL: $dll"
 done <<< "$imports"
 
-# The manifest resource (type 24, id 1) asking for common controls version 6.
-if ! printf '%s\n' "$info" | grep -qx 'resource 24 1'; then
-    fail "no manifest resource with type 24 and id 1"
+# The manifest resource asking for common controls version 6, at the identifier of a DLL's own
+# manifest (type 24, id 2; id 1 is ignored for a DLL), and no other manifest.
+if printf '%s\n' "$info" | grep -q '^resource 24 ' && ! printf '%s\n' "$info" | grep -qx 'resource 24 2'; then
+    fail "no manifest resource with type 24 and id 2 (found: $(printf '%s\n' "$info" | grep '^resource 24 ' | tr '\n' ' '))"
+elif ! printf '%s\n' "$info" | grep -qx 'resource 24 2'; then
+    fail "no manifest resource with type 24 and id 2"
+elif [ "$(printf '%s\n' "$info" | grep -c '^resource 24 ')" != 1 ]; then
+    fail "more than one manifest resource"
 else
-    manifest=$("$peinfo" --resource 24 1 "$module")
+    manifest=$("$peinfo" --resource 24 2 "$module")
     for piece in 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' \
                  'processorArchitecture="x86" publicKeyToken="6595b64144ccf1df" language="*"' \
                  'version="1.0.0.0"'; do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The help page beside the built module: it parses as HTML, stands alone, holds one anchor per
-# function and the worked examples as they are in examples/, and its tables of functions, flags,
-# events, display constants and error codes match the plugin as hostsim finds it at run time
-# (tests/scripts/_check_help.lua), where the help exports must also find the page.
+# The help page beside the built module: it parses as HTML, stands alone, holds one section per
+# function with the same headings, an anchor per function, flag and event, and the worked examples
+# as they are in examples/; its tables of functions, flags, events, display constants and error
+# codes, its sort marks and its callback error texts match the plugin as hostsim finds it at run
+# time (tests/scripts/_check_help.lua), where the help exports must also find the page.
 # Usage: check_help_page.sh <Tovelgrid.lmd> <hostsim.exe>
 set -uo pipefail
 module=${1:?usage: check_help_page.sh <module> <hostsim>}
@@ -32,16 +33,18 @@ for href in $(x '//a/@href' | grep -o 'href="[^"]*"' | sed 's/^href="//; s/"$//'
     esac
 done
 
-# rows <table id> <columns...>: one tab-separated line per data row, cells with spaces normalised.
+# rows <table id> <columns...>: one tab-separated line per data row, cells with spaces normalised;
+# a column is a cell's number or a path from the row (td[2]/code).
 rows() {
-    local table=$1 count i column line
+    local table=$1 count i column cell line
     shift
     count=$(x "count(//table[@id='$table']//tr[td])")
     [ "${count:-0}" -gt 0 ] || fail "table $table is missing or empty"
     for ((i = 1; i <= ${count:-0}; i++)); do
         line=""
         for column in "$@"; do
-            line+="$(x "normalize-space(//table[@id='$table']//tr[td][$i]/td[$column])")"$'\t'
+            case $column in *[!0-9]*) cell=$column ;; *) cell="td[$column]" ;; esac
+            line+="$(x "normalize-space(//table[@id='$table']//tr[td][$i]/$cell)")"$'\t'
         done
         printf '%s\n' "${line%$'\t'}"
     done
@@ -53,6 +56,8 @@ surface="$work/surface.tsv"
     rows event-table 1 | sed 's/^/event\t/'
     rows display-table 1 2 | sed 's/^/constant\t/'
     rows error-table 1 2 | sed 's/^/error\t/'
+    rows sort-mark-table 1 2 3 4 5 | sed 's/^/sortmark\t/'
+    rows callback-error-table 'td[1]/code' 'td[2]/code' | sed 's/^/errortext\t/'
     printf 'version\t%s\n' "$(x "normalize-space(//*[@id='version'])")"
 } >"$surface"
 
@@ -63,6 +68,22 @@ listed=$(sed -n 's/^function\t\([^\t]*\)\t.*/\1/p' "$surface" | sort)
 for name in $sections; do
     heading=$(x "normalize-space(//h3[@id='$name'])")
     [ "$heading" = "Tovelgrid.$name" ] || fail "section #$name is headed '$heading'"
+done
+
+# Every function section has the same headings, in this order.
+for name in $sections; do
+    headings=$(x "//h4[preceding-sibling::h3[1][@id='$name'] and preceding-sibling::h2[1][@id='functions']]" |
+               sed 's/<[^>]*>/ /g' | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')
+    [ "$headings" = "Arguments Result Raises Notes Example" ] || fail "section #$name has the headings '$headings'"
+done
+
+# Each flag and each event has an anchor of its own: its table row, flag-<name> or event-<name>.
+for table in flag event; do
+    while IFS=$'\t' read -r kind name; do
+        [ "$kind" = "$table" ] || continue
+        [ "$(x "count(//table[@id='$table-table']//tr[@id='$table-$name'])")" = 1 ] ||
+            fail "the $table $name has no anchor #$table-$name on its row"
+    done <"$surface"
 done
 
 # The worked examples are the files of examples/, character for character.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The release package of the built module (scripts/package.sh --from its folder): its name and
 # version, its files and their sums, a stripped module, and the examples run by hostsim against
-# the packaged module unpacked into an empty folder, whose help page the help exports find.
+# the packaged module unpacked into an empty folder, whose help page the help exports find; and
+# the packaged runner that shows each example in the packaged hostsim.
 # Usage: check_package.sh <Tovelgrid.lmd> <hostsim.exe>
 set -uo pipefail
 module=${1:?usage: check_package.sh <module> <hostsim>}
@@ -29,6 +30,10 @@ LICENSE.txt
 SHA256SUMS
 Tovelgrid.html
 Tovelgrid.lmd
+hostsim/hostsim.exe
+hostsim/lua5.1.dll
+hostsim/try.lua
+try-examples.cmd
 $(cd "$root" && ls examples/*.lua)"
 actual=$(cd "$work/unpacked" && find . -type f | sed 's|^\./||' | sed "s|^Tovelgrid-$version/||" | LC_ALL=C sort)
 [ "$actual" = "$(printf '%s\n' "$expected" | LC_ALL=C sort)" ] ||
@@ -61,6 +66,14 @@ wine "$hostsim" "$top/Tovelgrid.lmd" "$work/packaged.lua" "$version" >"$work/pac
     { fail "the packaged module:"; grep -v '^wine: ' "$work/packaged.out" | tr -d '\r'; }
 wine "$hostsim" "$top/Tovelgrid.lmd" "$here/scripts/examples.lua" "$(winepath -w "$top/examples")" >"$work/examples.out" 2>&1 ||
     { fail "the packaged examples:"; grep -v '^wine: ' "$work/examples.out" | tr -d '\r'; }
+# The runner, as the install note says to use it: each example in the packaged hostsim, for a second.
+i686-w64-mingw32-nm "$top/hostsim/hostsim.exe" 2>&1 | grep -q 'no symbols' || fail "the packaged hostsim is not stripped"
+for example in file_picker drop_target log_viewer; do
+    grep -q "try-examples.cmd $example" "$top/INSTALL.txt" || fail "the install note does not show the $example"
+    shown=$(cd "$top" && wine cmd /c try-examples.cmd $example "$(winepath -w "$top/examples")" 1 2>&1 | tr -d '\r')
+    printf '%s\n' "$shown" | grep -qF "$example shows $(winepath -w "$top/examples")\: close the window to end" ||
+        fail "try-examples.cmd $example: $shown"
+done
 
 if [ "$failures" -eq 0 ]; then
     echo "package $(basename "$zip") as expected"

@@ -1,5 +1,6 @@
-// Module-wide basics: the instance handle given at process attach and the private heap that
-// holds the module's texts and records. Set up and torn down by the entry point.
+// Module-wide basics: the instance handle given at process attach, start-up on first use, and
+// the private heap that holds the module's texts and records. Set up and torn down by the entry
+// point and the module's lifecycle.
 #include "winlib/ModuleWin32.h"
 #include <cstring>
 
@@ -7,6 +8,11 @@ namespace {
 HINSTANCE moduleInstance = nullptr;
 HANDLE moduleHeap = nullptr;
 constexpr SIZE_T InitialHeapSize = 4096;
+
+void (*startupProcedure)() = nullptr;
+CRITICAL_SECTION startLock;   // made at process attach, deleted at detach
+bool startLockReady = false;
+volatile LONG started = 0;
 }
 
 void SetModuleInstance(HINSTANCE instance)
@@ -17,6 +23,45 @@ void SetModuleInstance(HINSTANCE instance)
 HINSTANCE ModuleInstance()
 {
     return moduleInstance;
+}
+
+void PrepareModuleStart(void (*startup)())
+{
+    startupProcedure = startup;
+    InitializeCriticalSection(&startLock);
+    startLockReady = true;
+}
+
+void EnsureModuleStarted()
+{
+    if (InterlockedCompareExchange(&started, 0, 0) || !startLockReady)
+        return;
+    EnterCriticalSection(&startLock);
+    if (!started && startupProcedure) {
+        startupProcedure();
+        InterlockedExchange(&started, 1);
+    }
+    LeaveCriticalSection(&startLock);
+}
+
+void StopModule(void (*shutdown)())
+{
+    if (!startLockReady)
+        return;
+    EnterCriticalSection(&startLock);
+    if (started) {
+        shutdown();
+        InterlockedExchange(&started, 0);
+    }
+    LeaveCriticalSection(&startLock);
+}
+
+void ForgetModuleStart()
+{
+    if (startLockReady)
+        DeleteCriticalSection(&startLock);
+    startLockReady = false;
+    started = 0;
 }
 
 bool CreateModuleHeap()

@@ -6,6 +6,15 @@
 void SetModuleInstance(HINSTANCE instance);
 HINSTANCE ModuleInstance();
 
+// Start-up on first use. Process attach gives the start-up procedure (it only records it and
+// makes the lock); every export calls EnsureModuleStarted, which runs start-up once, and again
+// after StopModule. A call from a second thread while start-up runs waits for it.
+void PrepareModuleStart(void (*startup)());
+void EnsureModuleStarted();
+// Runs shutdown under the same lock if the module is started, and marks it stopped.
+void StopModule(void (*shutdown)());
+void ForgetModuleStart();   // process detach, last
+
 bool CreateModuleHeap();                  // process attach
 void DestroyModuleHeap();                 // process detach, last
 void* ModuleAlloc(std::size_t size);      // zero-filled; nullptr when memory cannot be had

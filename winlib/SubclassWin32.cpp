@@ -32,3 +32,31 @@ LRESULT CallPreviousProcedure(WNDPROC previous, WNDPROC self, HWND window, UINT 
         return DefWindowProcA(window, message, wParam, lParam);
     return CallWindowProcA(previous, window, message, wParam, lParam);
 }
+
+namespace {
+constexpr UINT_PTR SubclassId = 1;   // one entry per procedure and window
+}
+
+bool AddSubclass(HWND window, SUBCLASSPROC procedure)
+{
+    return SetWindowSubclass(window, procedure, SubclassId, 0) != FALSE;
+}
+
+// Windows leaves the chain's own procedure in place under a procedure installed later. Wine: the
+// last removal puts the window's original procedure back over everything, so a procedure the host
+// installed after ours hears no more messages (nothing is left that points into the module).
+bool RemoveSubclass(HWND window, SUBCLASSPROC procedure)
+{
+    return RemoveWindowSubclass(window, procedure, SubclassId) != FALSE;
+}
+
+bool HasSubclass(HWND window, SUBCLASSPROC procedure)
+{
+    DWORD_PTR data = 0;
+    return GetWindowSubclass(window, procedure, SubclassId, &data) != FALSE;
+}
+
+LRESULT CallNextSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefSubclassProc(window, message, wParam, lParam);
+}

@@ -6,6 +6,7 @@
 #include <ole2.h>
 #include <commctrl.h>
 #include <cstdio>
+#include "winlib/ActivationContextWin32.h"
 #include "winlib/ContainerWin32.h"
 #include "winlib/SubclassWin32.h"
 #include "winlib/ControlRegistry.h"
@@ -104,6 +105,7 @@ bool WindowLibraryStartup()
     creation = CreationContext{};
     creation.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    CommonControlsScope version6;   // the classes of the module's common controls, not the host's
     InitCommonControls();
     INITCOMMONCONTROLSEX classes = {sizeof classes,
                                     ICC_TAB_CLASSES | ICC_HOTKEY_CLASS | ICC_DATE_CLASSES | ICC_USEREX_CLASSES |

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include "winlib/ControlSlot.h"
 
-bool WindowLibraryStartup();   // process attach: registries, GUI font, cursor, common controls, COM
+bool WindowLibraryStartup();   // start-up: registries, GUI font, cursor, common controls, COM
 // On unload from the UI thread (not at process exit): closes the library's top-level windows,
 // destroys the controls whose windows this thread still owns, frees the registries.
 void WindowLibraryShutdown();

@@ -6,6 +6,7 @@
 
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/navigation/NavigationRules.h"
+#include "winlib/ActivationContextWin32.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/WindowLibraryWin32.h"
 
@@ -152,6 +153,7 @@ void OpenDriveRequester(ControlSlot* slot, std::int32_t drive)
     auto parameter = static_cast<LPARAM>(number);
     HWND owner = listModule.topLevelWindow;
     HWND dialog = nullptr;
+    CommonControlsScope version6;   // the dialog's controls as the list's
     // Making the dialog runs WM_INITDIALOG, which disables the list: script code may run.
     if (listModule.shellModule &&
         FindResourceA(listModule.shellModule, MAKEINTRESOURCEA(ShellRequesterTemplate), RT_DIALOG))

@@ -1,12 +1,13 @@
 -- Compares what the help page states (a table that check_help_page.sh extracts from it) with the
 -- plugin as a script meets it: the Tovelgrid table, the flag keys Create reads, the events a user
--- produces, the display globals, the error messages and the version; and asks the help exports
+-- produces, the display globals, the error messages, the version, the header's sort marks step by
+-- step and the error box's text for each error value the page shows; and asks the help exports
 -- for the page's folder.
 --   hostsim Tovelgrid.lmd _check_help.lua <surface.tsv> <page folder>
 local T = dofile(SCRIPT_DIR .. "/_lib.lua")
 local surfacePath, pageFolder = arg[1], arg[2]
 
-local page = {function_ = {}, flag = {}, event = {}, constant = {}, error = {}}
+local page = {function_ = {}, flag = {}, event = {}, constant = {}, error = {}, sortmark = {}, errortext = {}}
 for line in io.lines(surfacePath) do
   local fields = {}
   for field in (line .. "\t"):gmatch("(.-)\t") do fields[#fields + 1] = field end
@@ -114,6 +115,53 @@ T.case("the events: every one a user can cause", function()
   for _, e in ipairs(events) do seen[e[2]] = true end
   T.same(firstColumn(page.event), sortedKeys(seen))
   Host.Destroy("HelpEvents")
+end)
+
+T.case("the sort marks, step by step", function()
+  local folder = T.fixture({["a.txt"] = 1, Sub = {}})
+  local lists = 0
+  local function create(flags)
+    lists = lists + 1
+    local object = "HelpMarks" .. lists
+    Host.AddListBox(object, 10, 10, 500, 250)
+    T.eq(Tovelgrid.Create(object, folder, "*.*", flags), true)
+    return object
+  end
+  local captions, object = {}, nil
+  for _, row in ipairs(page.sortmark) do
+    local step = row[1]
+    if step == "Create with AutoSort" then
+      object = create({AutoSort = true})
+    elseif step == "Create without AutoSort" then
+      object = create({})
+    else
+      local caption = step:match("^a click on (%a+)$")
+      T.truthy(caption and object, "a step the check knows: " .. step)
+      for i, column in ipairs(Host.Columns(object)) do captions[column.caption] = i - 1 end
+      Host.HeaderClick(object, captions[caption])
+    end
+    local marks = {}
+    for column = 0, 3 do marks[#marks + 1] = Host.SortMark(object, column) end
+    T.same(marks, {row[2], row[3], row[4], row[5]}, "after: " .. step)
+  end
+end)
+
+T.case("the error box for each error value", function()
+  local folder = T.fixture({["a.txt"] = 1})
+  Host.AddListBox("HelpErrors", 10, 10, 400, 250)
+  T.eq(Tovelgrid.Create("HelpErrors", folder), true)
+  local trim = function(text) return (text:gsub("^%s+", ""):gsub("%s+$", "")) end
+  for _, row in ipairs(page.errortext) do
+    local value = assert(loadstring("return " .. row[1]))()
+    function HelpRaises() error(value, 0) end
+    Tovelgrid.SetCallback("HelpErrors", "HelpRaises")
+    Host.MessageBoxes()
+    Host.Click("HelpErrors", T.rowOf("HelpErrors", "a.txt"))
+    local box = Host.MessageBoxes()[1]
+    local detail = box and box.text:match("^There was an error in 'HelpRaises'\r\n\r\n(.*)$")
+    T.eq(detail and trim(detail), trim(row[2]), row[1])
+  end
+  Host.Destroy("HelpErrors")
 end)
 
 T.case("the help exports find the page", function()

@@ -125,13 +125,25 @@ T.case("a lookup that raises drops the event, and the list still acts on it", fu
 end)
 
 T.case("errors in the callback show the error box", function()
+  local function withText(text) return setmetatable({}, {__tostring = function() return text end}) end
+  local raising = setmetatable({}, {__tostring = function() error("no text") end})
   for _, case in ipairs({
     {"Page1:4: attempt to call a nil value", "Line 4: attempt to call a nil value"},
     {"boom", "Line boom:boom"},
     {"x:1: bad argument #1 (number expected, got nil)", "Line 1: bad argument #1 (number expected, got nil)"},
     {"On Show, Line 4: oops", " Line 4: oops"},
-    {{}, "Line :"},
+    -- values that are no text: what Lua's interpreter says of them, or their own __tostring
+    {{}, "(error object is a table value)", "a table"},
+    {nil, "(error object is a nil value)", "nil"},
+    {true, "(error object is a boolean value)", "a boolean"},
+    {print, "(error object is a function value)", "a function"},
+    {5, "Line 5:5", "a number, a text to Lua"},
+    {withText("code 5, try again: later"), "code 5, try again: later", "a table with __tostring, shown whole"},
+    {withText(42), "42", "a __tostring that gives a number"},
+    {withText({}), "(error object is a table value)", "a __tostring that gives a table"},
+    {raising, "(error object is a table value)", "a __tostring that raises"},
   }) do
+    case[3] = case[3] or case[1]
     function Failing() error(case[1], 0) end
     Tovelgrid.SetCallback("CB", "Failing")
     clicks()
@@ -140,8 +152,8 @@ T.case("errors in the callback show the error box", function()
     for _, box in ipairs(boxes) do
       if box.caption == "Rovalith Plugin Error" then errorBoxes[#errorBoxes + 1] = box end
     end
-    T.truthy(#errorBoxes >= 1, tostring(case[1]) .. ": an error box")
-    T.eq(errorBoxes[1] and errorBoxes[1].text, "There was an error in 'Failing'\r\n\r\n" .. case[2], tostring(case[1]))
+    T.truthy(#errorBoxes >= 1, case[3] .. ": an error box")
+    T.eq(errorBoxes[1] and errorBoxes[1].text, "There was an error in 'Failing'\r\n\r\n" .. case[2], case[3])
     T.eq(errorBoxes[1] and errorBoxes[1].pageEnabled, false, "page disabled while the box is open")
     T.truthy(Host.IsEnabled(Host.Page()), "page enabled again")
   end

@@ -27,4 +27,23 @@ T.case("host list boxes get their own procedures back at unload", function()
   T.eq(Host.IsWindow(first), false)
 end)
 
+T.case("unloading with the host's own procedure installed on the list box after ours", function()
+  local handle = A.listBox("Stacked")
+  T.eq(Tovelgrid.Create("Stacked", folder), true)
+  T.eq(Host.Subclass(handle), true)
+  Host.Resize("Stacked", 210, 110)
+  T.same({Host.ClientSize(Host.Container("Stacked"))}, {Host.ClientSize(handle)}, "ours still follows, underneath")
+  local sizes = Host.SubclassSizes(handle)
+  Host.FreePlugin()
+  Host.Resize("Stacked", 230, 120)   -- reaches the unloaded module if its procedure stayed in the chain
+  T.eq(#Host.Children(handle), 0, "the instance's windows are gone")
+  T.same(A.hostProps(handle), {Explorer = 0, Container = 0, OldHostResizeProc = 0})
+  -- Windows leaves the common controls' own procedure under the host's; Wine's RemoveWindowSubclass
+  -- puts the list box's procedure back over everything, so the host's procedure hears no more.
+  T.eq(Host.SubclassSizes(handle), sizes, "Wine: the host's procedure is gone with ours")
+  T.truthy(Host.SendMessage(handle, A.LB_GETITEMHEIGHT, 0, 0) > 0, "the list box answers for itself")
+  T.eq(Host.LoadPlugin(), true)
+  Host.Destroy("Stacked")
+end)
+
 T.finish()

@@ -28,6 +28,46 @@ T.case("a new list has the columns Name, Size, Type, Modified, 100 wide at least
   T.eq(Host.ViewMode(list), 1, "report view")
 end)
 
+T.case("the Name column takes the width the other columns leave, never less than its default", function()
+  local WS_HSCROLL, WS_VSCROLL = 0x100000, 0x200000
+  local many = {}
+  for i = 1, 60 do many[("file%02d.txt"):format(i)] = 1 end
+  local manyRoot = T.fixture(many, "many")
+  local created = 0
+  local function widths(width, folder)
+    created = created + 1
+    local object = "NameWidth" .. created
+    Host.AddListBox(object, 10, 10, width, 300)
+    T.eq(Tovelgrid.Create(object, folder, "*.*"), true)
+    local name, others = 0, 0
+    for i, column in ipairs(Host.Columns(object)) do
+      if i == 1 then name = column.width else others = others + column.width end
+    end
+    return object, name, others, (Host.ClientSize(Host.ListView(object)))
+  end
+  local _, default = widths(120, root)   -- far too narrow: the default width
+  T.truthy(default >= 100, "the default is " .. default)
+  for _, case in ipairs({
+    {width = 300, folder = root, fills = false},    -- the others leave less than the default
+    {width = 520, folder = root, fills = true},
+    {width = 790, folder = root, fills = true},
+    {width = 520, folder = manyRoot, fills = true, scrolls = true},   -- a vertical scroll bar takes its part
+  }) do
+    local object, name, others, client = widths(case.width, case.folder)
+    local what = case.width .. " px, " .. Host.RowCount(object) .. " rows"
+    if case.fills then
+      T.eq(name + others, client, what .. ": the columns fill the client area")
+      T.truthy(name > default, what .. ": wider than the default")
+    else
+      T.eq(name, default, what .. ": the default")
+    end
+    local style = Host.Style(Host.ListView(object))
+    local function has(bit) return math.floor(style / bit) % 2 == 1 end
+    T.eq(has(WS_VSCROLL), case.scrolls == true, what .. ": vertical scroll bar")
+    T.eq(has(WS_HSCROLL), not case.fills, what .. ": horizontal scroll bar")
+  end
+end)
+
 T.case("a second list gets the same captions", function()
   local list = F.create(T, root, "*.*", { AutoSort = true })
   local captions = {}

@@ -25,7 +25,7 @@ TEST(CallbackError, DetailFollowsTheCommaAtAndColonRules)
         {"On Show, Line 4: oops", " Line 4: oops"},   // text after the last ","
         {"a,b,c", "c"},
         {"ends with,", ""},
-        {"", "Line :"},   // a table error value
+        {"", "Line :"},
         {"file:7:", "Line 7:"},
         {"a:b", "Line a:b"},
         {"a:b:c:d", "Line c:d"},
