@@ -3,6 +3,7 @@
 #include "core/InstanceLookupWin32.h"
 #include "actions/NumberRounding.h"
 #include "filelist/PathFolderPart.h"
+#include "winlib/AnsiTextWin32.h"
 #include "core/ScriptFrame.h"
 #include "actions/ScriptFunctions.h"
 #include "filelist/FileListTypes.h"
@@ -46,7 +47,7 @@ char* FolderPartOnHeap(const char* path)
     std::size_t size = std::strlen(path) + 1;
     auto* folder = static_cast<char*>(ModuleAlloc(size));
     if (folder)
-        PathFolderPart(path, folder, size);
+        PathFolderPart(path, folder, size, IsSystemLeadByte);
     return folder;
 }
 

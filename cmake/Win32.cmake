@@ -42,7 +42,7 @@ if(benchSources)
 endif()
 
 # Test helpers that scripts load into hostsim (package.loadlib); never part of the plugin.
-file(GLOB seamSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/seams/*.cpp)
+file(GLOB seamSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/seams/*.cpp ${CMAKE_SOURCE_DIR}/tests/seams/*.rc)
 if(seamSources)
   add_library(testseams SHARED ${seamSources})
   set_target_properties(testseams PROPERTIES PREFIX "")
@@ -68,6 +68,24 @@ foreach(name filelist_creation filelist_header actions_queries lifecycle_common_
   add_test(NAME script_nomanifest.${name}
            COMMAND hostsim_nomanifest $<TARGET_FILE:Tovelgrid> ${CMAKE_SOURCE_DIR}/tests/scripts/${name}.lua)
   set_tests_properties(script_nomanifest.${name} PROPERTIES RESOURCE_LOCK display TIMEOUT 240
+    ENVIRONMENT "TOVEL_SCRIPTS=${CMAKE_SOURCE_DIR}/tests/scripts")
+endforeach()
+
+# The scripts that drive the list with keys run on a dialog page too (its loop calls IsDialogMessage).
+foreach(name nav_open events_container filelist_names examples)
+  add_test(NAME script_dialog.${name}
+           COMMAND hostsim --dialog $<TARGET_FILE:Tovelgrid> ${CMAKE_SOURCE_DIR}/tests/scripts/${name}.lua)
+  set_tests_properties(script_dialog.${name} PROPERTIES RESOURCE_LOCK display TIMEOUT 240
+    ENVIRONMENT "TOVEL_SCRIPTS=${CMAKE_SOURCE_DIR}/tests/scripts")
+endforeach()
+
+# The scripts that read paths, patterns, selections, drops and type-ahead, once more in the
+# double-byte ANSI code page 932 (its own Wine prefix and locale).
+foreach(name nav_open filelist_patterns actions_queries filelist_rows events_drop text_double_byte)
+  add_test(NAME cp932.script.${name}
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/run_in_code_page_932.sh $<TARGET_FILE:hostsim>
+                   $<TARGET_FILE:Tovelgrid> ${CMAKE_SOURCE_DIR}/tests/scripts/${name}.lua)
+  set_tests_properties(cp932.script.${name} PROPERTIES RESOURCE_LOCK display TIMEOUT 240
     ENVIRONMENT "TOVEL_SCRIPTS=${CMAKE_SOURCE_DIR}/tests/scripts")
 endforeach()
 

@@ -158,7 +158,7 @@ void HandleDrop(HWND window, HDROP drop)
     CollectDroppedFiles(drop);
     for (;;) {
         const char* next = NextDroppedFile();
-        if (!*next)
+        if (!next)
             return;
         lua_State* L = IsWindow(window) ? InstanceState(window) : nullptr;
         if (!L) {

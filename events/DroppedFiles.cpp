@@ -45,7 +45,7 @@ const char* NextDroppedFile()
     if (handedOut >= 0 && static_cast<std::size_t>(handedOut) < count)
         return entries[handedOut++];
     ResetDroppedFiles();
-    return "";
+    return nullptr;
 }
 
 void ReleaseDroppedFiles()

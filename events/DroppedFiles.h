@@ -8,7 +8,8 @@ void ResetDroppedFiles();
 // fill; nullptr when memory cannot be had.
 char* AppendDroppedFile(std::size_t length);
 std::size_t DroppedFileCount();
-// The next name, or "" when all have been handed out (the list is then emptied and the
-// hand-out starts again at 0). The text stays valid until the list next changes.
+// The next name ("" for a file that has no name the ANSI calls open), or nullptr when all have
+// been handed out (the list is then emptied and the hand-out starts again at 0). The text stays
+// valid until the list next changes.
 const char* NextDroppedFile();
 void ReleaseDroppedFiles();   // process detach

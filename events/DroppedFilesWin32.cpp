@@ -1,6 +1,7 @@
 // Collecting the names of a drop. Runs on the thread that owns the container windows.
 #include "events/DroppedFilesWin32.h"
 #include "events/DroppedFiles.h"
+#include "filelist/rows/ShortNamesWin32.h"
 #include "winlib/ModuleWin32.h"
 
 namespace {
@@ -21,32 +22,28 @@ bool AppendExactly(const wchar_t* path, bool* outOfMemory)
     return true;
 }
 
-// The name of entry i: as it is when the code page spells it, else the path's short form (which
-// opens); when there is none, the platform's ANSI form as before.
+// The name of entry i: as it is when the code page spells it, else the path's short form when
+// that opens the very same entry; else the empty text (no path that the ANSI calls open leads
+// to it). False at an empty name and without memory: the collection ends there.
 bool CollectOne(HDROP drop, UINT i)
 {
     UINT units = DragQueryFileW(drop, i, nullptr, 0);
+    if (units == 0)
+        return false;   // an empty name ends the list, as its closing NUL does
     auto* wide = static_cast<wchar_t*>(ModuleAlloc((units + 1) * sizeof(wchar_t)));
-    bool outOfMemory = !wide;
-    bool done = false;
-    if (wide && DragQueryFileW(drop, i, wide, units + 1) == units) {
-        done = AppendExactly(wide, &outOfMemory);
-        if (!done && !outOfMemory) {
-            DWORD shortUnits = GetShortPathNameW(wide, nullptr, 0);
-            auto* shortPath = shortUnits ? static_cast<wchar_t*>(ModuleAlloc(shortUnits * sizeof(wchar_t))) : nullptr;
-            if (shortPath && GetShortPathNameW(wide, shortPath, shortUnits) < shortUnits)
-                done = AppendExactly(shortPath, &outOfMemory);
-            ModuleFree(shortPath);
-        }
+    if (!wide)
+        return false;
+    bool outOfMemory = false;
+    bool done = DragQueryFileW(drop, i, wide, units + 1) == units && AppendExactly(wide, &outOfMemory);
+    if (!done && !outOfMemory) {
+        wchar_t shortPath[MAX_PATH];   // longer ones do not open through the ANSI calls
+        done = ShortPathThatLeadsBack(FileSystemShortNames(), reinterpret_cast<const char16_t*>(wide),
+                                      reinterpret_cast<char16_t*>(shortPath), MAX_PATH) &&
+            AppendExactly(shortPath, &outOfMemory);
     }
     ModuleFree(wide);
-    if (!done && !outOfMemory) {
-        UINT length = DragQueryFileA(drop, i, nullptr, 0);
-        char* name = AppendDroppedFile(length);
-        if (name)
-            DragQueryFileA(drop, i, name, length + 1);
-        done = name != nullptr;
-    }
+    if (!done && !outOfMemory)
+        done = AppendDroppedFile(0) != nullptr;
     return done;
 }
 }
@@ -57,7 +54,7 @@ std::size_t CollectDroppedFiles(HDROP drop)
     UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i)
         if (!CollectOne(drop, i))
-            break;   // out of memory: the names so far are handed out
+            break;   // the end of the list, or out of memory: the names so far are handed out
     DragFinish(drop);
     return DroppedFileCount();
 }

@@ -14,8 +14,6 @@
 #include "winlib/WindowLibraryWin32.h"
 
 constexpr int CaptionCount = ColumnAccessed - ColumnName + 1;   // built-in kinds 2 .. 8
-// The window property that holds the procedure TopLevelProc replaced on that window.
-constexpr char TopLevelPreviousProcProperty[] = "TovelTopLevelProc";
 
 struct FileListModule {
     bool listModuleReady = false;
@@ -30,8 +28,6 @@ struct FileListModule {
     HMODULE shellModule = nullptr;
     std::int32_t defaultTextColour = -1;
     std::int32_t defaultBackColour = 0;
-    HWND topLevelWindow = nullptr;   // the outermost window that has TopLevelProc
-    WNDPROC topLevelPreviousProc = nullptr;
     std::uint32_t commonControlsVersion = 0;
     int themedLook = 0;
     ControlOperations operations = {};

@@ -2,9 +2,6 @@
 // and adding columns. UI thread only.
 //
 // Limitations, as intended:
-// - Volume arrivals and removals are seen by TopLevelProc on the outermost window of the
-//   creation, which for a script's Create is the temporary creation window: after Create
-//   returns they reach no list.
 // - Names and paths are ANSI texts of at most 259 characters.
 // - Row texts come from the rows kept at the last fill; a change on disk shows after the
 //   monitor's refresh.
@@ -13,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include "filelist/DeviceWindowWin32.h"
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/HandleMessageWin32.h"
 #include "filelist/ListOperationsWin32.h"
@@ -22,11 +20,10 @@
 #include "filelist/rows/SortListWin32.h"
 #include "filelist/ShellFoldersWin32.h"
 #include "filelist/TextSplit.h"
-#include "filelist/TopLevelWin32.h"
 #include "winlib/ActivationContextWin32.h"
+#include "winlib/AnsiTextWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
-#include "winlib/SubclassWin32.h"
 #include "winlib/WindowLibraryWin32.h"
 
 FileListModule listModule;
@@ -154,7 +151,7 @@ void FindDocumentsFolder()
     if (found.name[0])
         CopyBounded(listModule.myDocumentsName, sizeof listModule.myDocumentsName, found.name);
     std::size_t length = std::strlen(listModule.myDocumentsPath);
-    if (length > 0 && listModule.myDocumentsPath[length - 1] != '\\') {
+    if (length > 0 && !EndsWithBackslash(listModule.myDocumentsPath, IsSystemLeadByte)) {
         if (length + 1 < sizeof listModule.myDocumentsPath) {
             listModule.myDocumentsPath[length] = '\\';
             listModule.myDocumentsPath[length + 1] = 0;
@@ -201,22 +198,6 @@ void FileListInit()
     listModule.listModuleReady = true;
 }
 
-// The outermost ancestor of the creation parent gets TopLevelProc, once while none has it.
-void SubclassTopLevel()
-{
-    if (listModule.topLevelWindow)
-        return;
-    HWND window = CurrentCreationParent();
-    if (!window)
-        return;
-    while (HWND parent = GetParent(window))
-        window = parent;
-    if (GetPropA(window, TopLevelPreviousProcProperty))
-        return;   // still subclassed from an earlier creation
-    listModule.topLevelPreviousProc = InstallProcedure(window, TopLevelProc, TopLevelPreviousProcProperty);
-    listModule.topLevelWindow = window;
-}
-
 }   // namespace
 
 const char* CaptionOfKind(std::uint8_t kind)
@@ -231,7 +212,7 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
 {
     if (!listModule.listModuleReady)
         FileListInit();
-    SubclassTopLevel();
+    StartDeviceWindow();
 
     // Owner data: the rows live in the record and the list view asks for what it paints.
     DWORD style = WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHAREIMAGELISTS | LVS_AUTOARRANGE | LVS_OWNERDATA;
@@ -293,7 +274,7 @@ std::int32_t CreateFileList(std::int32_t number, int x, int y, int width, int he
     // A first text that does not fit would leave a list that was never filled: show the drives.
     char folder[PathBufferSize] = "";
     char pattern[PathBufferSize] = "*.*";
-    FillList(slot, ApplyListText(text, folder, pattern) ? text : "");
+    FillList(slot, ApplyListText(text, folder, pattern, IsSystemLeadByte) ? text : "");
     WidenNameColumn(list, record->columnCount, DefaultColumnWidth(list, ColumnName));
     return result;
 }
@@ -335,13 +316,10 @@ std::int32_t AddColumn(ControlSlot* slot, std::int32_t position, const char* key
     return index;
 }
 
-void FileListShutdown()
+void FileListShutdown(bool mayWait)
 {
-    StopMonitor();
+    StopMonitor(mayWait);
+    StopDeviceWindow(mayWait);
     ReleaseListing();
     listModule.listModuleReady = false;   // a later start of the module initialises the kind again
-    if (listModule.topLevelWindow && IsWindow(listModule.topLevelWindow))
-        RemoveProcedure(listModule.topLevelWindow, TopLevelProc, listModule.topLevelPreviousProc,
-                        TopLevelPreviousProcProperty);
-    listModule.topLevelWindow = nullptr;
 }

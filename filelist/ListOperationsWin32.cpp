@@ -15,6 +15,12 @@
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
 
+static_assert(DialogWantsArrows == DLGC_WANTARROWS && DialogWantsMessage == DLGC_WANTMESSAGE &&
+                  DialogWantsChars == DLGC_WANTCHARS,
+              "the dialog codes");
+static_assert(KeyDownMessage == WM_KEYDOWN && CharMessage == WM_CHAR && ReturnKey == VK_RETURN,
+              "the keyboard message and key a dialog host asks about");
+
 namespace {
 
 constexpr DWORD ViewBits = LVS_TYPEMASK;   // the low two bits of the style
@@ -268,6 +274,11 @@ std::int32_t ListGetColour(ControlSlot* slot, std::int32_t kind)
     }
 }
 
+std::uint32_t ListDialogCodeOf(ControlSlot*, std::uint32_t code, std::uint32_t message, std::uintptr_t key)
+{
+    return ListDialogCode(code, message, key);
+}
+
 }   // namespace
 
 void InitListOperations(ControlOperations* table)
@@ -293,4 +304,5 @@ void InitListOperations(ControlOperations* table)
     table->SetItemAttribute = ListSetItemAttribute;
     table->SetColour = ListSetColour;
     table->GetColour = ListGetColour;
+    table->DialogCode = ListDialogCodeOf;
 }

@@ -13,15 +13,34 @@ void StorePart(char* target, const char* part, std::size_t length)
     target[length] = 0;
 }
 
+// The folder part with every "/" made "\" (a "/" byte is always a character of its own there).
+void StoreFolder(char* target, const char* part, std::size_t length, LeadByteRule isLead)
+{
+    StorePart(target, part, length);
+    for (std::size_t i = 0, step; (step = CharacterLength(target + i, isLead)) != 0; i += step)
+        if (target[i] == '/')
+            target[i] = '\\';
+}
+
+// The position of the last "\\" or "/" that is a character of its own; npos when there is none.
+std::size_t LastSeparator(std::string_view text, LeadByteRule isLead)
+{
+    std::size_t last = std::string_view::npos;
+    for (std::size_t i = 0, step; (step = CharacterLength(text.data() + i, isLead)) != 0; i += step)
+        if (step == 1 && IsPathSeparator(text[i]))
+            last = i;
+    return last;
+}
+
 }   // namespace
 
-bool ApplyListText(const char* text, char* folder, char* pattern)
+bool ApplyListText(const char* text, char* folder, char* pattern, LeadByteRule isLead)
 {
     if (!text)
         text = "";
     std::string_view whole(text);
-    std::size_t lastSlash = whole.rfind('\\');
-    if (lastSlash == 0) {   // a leading backslash that is the only one
+    std::size_t lastSlash = LastSeparator(whole, isLead);
+    if (lastSlash == 0) {   // a leading separator that is the only one
         whole.remove_prefix(1);
         lastSlash = std::string_view::npos;
     }
@@ -39,26 +58,36 @@ bool ApplyListText(const char* text, char* folder, char* pattern)
     std::size_t patternLength = whole.size() - folderLength;
     if (folderLength > MaxPartLength || patternLength > MaxPartLength)
         return false;
-    StorePart(folder, whole.data(), folderLength);
+    StoreFolder(folder, whole.data(), folderLength, isLead);
     folder[0] = RaisedByte(folder[0]);
     if (patternLength > 0)
         StorePart(pattern, whole.data() + folderLength, patternLength);
     return true;
 }
 
-int SplitPatternList(const char* pattern, std::string_view* out, int max)
+bool HasOneBackslash(const char* folder, LeadByteRule isLead)
+{
+    int count = 0;
+    for (std::size_t i = 0, step; (step = CharacterLength(folder + i, isLead)) != 0; i += step)
+        count += step == 1 && folder[i] == '\\';
+    return count == 1;
+}
+
+int SplitPatternList(const char* pattern, std::string_view* out, int max, LeadByteRule isLead)
 {
     if (!pattern)
         return 0;
     int count = 0;
     const char* start = pattern;
     while (count < max) {
-        const char* end = std::strchr(start, ';');
-        std::size_t length = end ? static_cast<std::size_t>(end - start) : std::strlen(start);
+        const char* end = start;
+        for (std::size_t step; (step = CharacterLength(end, isLead)) != 0 && *end != ';';)
+            end += step;
+        std::size_t length = static_cast<std::size_t>(end - start);
         if (length == 0)
             break;
         out[count++] = std::string_view(start, length);
-        if (!end)
+        if (!*end)
             break;
         start = end + 1;
     }

@@ -1,10 +1,13 @@
 // Host.Rows, Host.RowCount, Host.Columns, Host.ViewMode, Host.DisplayMode, Host.SortMark,
-// Host.TopIndex, Host.ItemRect, Host.RowImage, Host.ListExStyle: everything is read with list-view and header messages, as
+// Host.TopIndex, Host.ItemRect, Host.RowImage, Host.ListExStyle, Host.FindItem: everything is read with list-view
+// and header messages, as
 // another program would see the list (and, for an owner-data list's data values, with the
 // question the list view asks its owner).
 #include "hostsim/ListReading.h"
 #include "hostsim/Objects.h"
+#include "hostsim/WideNames.h"
 #include <commctrl.h>
+#include <string>
 
 namespace {
 
@@ -252,6 +255,23 @@ int HostSelectedRows(lua_State* L)
     return 1;
 }
 
+// Host.FindItem(name, start, flags [, text [, param]]) -> the row LVM_FINDITEMW answers (-1 for
+// none); text is UTF-8.
+int HostFindItem(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    std::wstring text = FromUtf8(luaL_optstring(L, 4, ""));
+    LVFINDINFOW find = {};
+    find.flags = static_cast<UINT>(luaL_checknumber(L, 3));
+    find.psz = text.c_str();
+    find.lParam = static_cast<LPARAM>(luaL_optnumber(L, 5, 0));
+    auto start = static_cast<int>(luaL_checkint(L, 2));
+    lua_pushnumber(L,
+                   static_cast<lua_Number>(
+                       SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(start), reinterpret_cast<LPARAM>(&find))));
+    return 1;
+}
+
 }   // namespace
 
 void RegisterListReadingFunctions(lua_State* L)
@@ -269,6 +289,7 @@ void RegisterListReadingFunctions(lua_State* L)
                                          {"TextWidth", HostTextWidth},
                                          {"ListExStyle", HostListExStyle},
                                          {"SelectedRows", HostSelectedRows},
+                                         {"FindItem", HostFindItem},
                                          {nullptr, nullptr}};
     AddFunctions(L, functions);
 }

@@ -4,6 +4,7 @@
 // showed a callback error box; with --fail-on-warning, strict mode warned), 2 usage or load
 // error, 3 a crash.
 #include "hostsim/Allocation.h"
+#include "hostsim/Devices.h"
 #include "hostsim/Files.h"
 #include "hostsim/ListReading.h"
 #include "hostsim/MessageBoxes.h"
@@ -80,6 +81,7 @@ constexpr HelperGroup helperGroups[] = {
     {"own list view", RegisterTestListFunctions},
     {"wide names", RegisterWideNameFunctions},
     {"allocation", RegisterAllocationFunctions},
+    {"devices and traces", RegisterDeviceFunctions},
     {"states", RegisterStateFunctions},
 };
 
@@ -155,8 +157,9 @@ void PrintHelp()
                 "Plays the host application: loads the plugin, shows a page window (800x600), registers the\n"
                 "plugin in a Lua 5.1 state with the host's services and runs the script (arg[1..], SCRIPT_DIR).\n"
                 "options:\n"
-                "  --fail-on-callback-error  exit 1 when the plugin showed a callback error box (a callback\n"
-                "                            raised, or SetCallback named no function)\n"
+                "  --fail-on-callback-error  exit 1 when the plugin showed a callback error box\n"
+                "  --dialog                  the page is a dialog: a default OK button, IsDialogMessage\n"
+                "  --trace                   print the plugin's trace lines (OutputDebugString) to stderr\n"
                 "  --strict                  a line on stderr for each plugin call that is probably a mistake\n"
                 "  --fail-on-warning         --strict, and exit 1 when it warned\n"
                 "  --help                    this text\n"
@@ -227,6 +230,8 @@ int main(int argc, char** argv)
 {
     // Options come before the plugin; everything after the script belongs to the script.
     bool failOnCallbackError = false;
+    bool dialogPage = false;
+    bool trace = false;
     bool strict = false;
     bool failOnWarning = false;
     int first = 1;
@@ -237,6 +242,10 @@ int main(int argc, char** argv)
         }
         if (std::strcmp(argv[first], "--fail-on-callback-error") == 0)
             failOnCallbackError = true;
+        else if (std::strcmp(argv[first], "--dialog") == 0)
+            dialogPage = true;
+        else if (std::strcmp(argv[first], "--trace") == 0)
+            trace = true;
         else if (std::strcmp(argv[first], "--strict") == 0)
             strict = true;
         else if (std::strcmp(argv[first], "--fail-on-warning") == 0)
@@ -259,6 +268,7 @@ int main(int argc, char** argv)
     for (DWORD standard : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
         SetHandleInformation(GetStdHandle(standard), HANDLE_FLAG_INHERIT, 0);
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    InstallTraceCatcher(trace);
     std::string pluginPath = WindowsPathOf(argv[first]);
     std::string script = WindowsPathOf(argv[first + 1]);
     if (GetFileAttributesA(script.c_str()) == INVALID_FILE_ATTRIBUTES) {
@@ -271,7 +281,7 @@ int main(int argc, char** argv)
     if (FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)))
         InitHostCommonControls();
     InstallMessageBoxHook();
-    if (!CreatePageWindow(GetModuleHandleA(nullptr))) {
+    if (!CreatePageWindow(GetModuleHandleA(nullptr), dialogPage)) {
         std::fprintf(stderr, "hostsim: cannot create the page window (error %d)\n", static_cast<int>(GetLastError()));
         return ExitUsage;
     }

@@ -14,6 +14,7 @@ HINSTANCE hostInstance;
 HWND pageWindow;
 HWND dialogWindow;
 bool pageClosed;
+bool pageIsDialog;
 int nextObjectId = 1000;
 std::vector<HostObject> objects;
 
@@ -56,6 +57,57 @@ HWND CreateTopLevel(const char* className, const char* title, int x, int y)
         ShowWindow(window, SW_SHOWNORMAL);
         UpdateWindow(window);
     }
+    return window;
+}
+
+// A dialog page, as a host builds its dialog pages: a dialog-manager window with a default
+// button (IDOK, bottom right); its loop runs every message through IsDialogMessage.
+INT_PTR CALLBACK PageDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return TRUE;
+    case WM_DESTROY:
+        pageWindow = nullptr;
+        pageClosed = true;
+        return TRUE;
+    default:
+        RecordPageMessage(message, wParam, lParam);
+        return message == WM_COMMAND ? TRUE : FALSE;
+    }
+}
+
+HWND CreateDialogPage(const char* title)
+{
+    // DLGTEMPLATE without items, then the default button as a real child of the dialog.
+    alignas(4) WORD words[64] = {};
+    std::size_t used = 0;
+    auto putWord = [&](WORD w) { words[used++] = w; };
+    auto putLong = [&](DWORD d) {
+        putWord(LOWORD(d));
+        putWord(HIWORD(d));
+    };
+    putLong(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | DS_3DLOOK);
+    putLong(WS_EX_CONTROLPARENT);
+    for (WORD w : {WORD(0), WORD(0), WORD(0), WORD(100), WORD(100), WORD(0), WORD(0)})
+        putWord(w);   // no items, position and size (set below), no menu, the dialog class
+    for (const char* c = title; *c; ++c)
+        putWord(static_cast<WORD>(*c));
+    putWord(0);
+    HWND window = CreateDialogIndirectParamA(hostInstance, reinterpret_cast<const DLGTEMPLATE*>(words), nullptr,
+                                             PageDialogProc, 0);
+    if (!window)
+        return nullptr;
+    SetWindowPos(window, nullptr, 40, 40, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND ok = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 690, 520, 80,
+                              24, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), hostInstance, nullptr);
+    SendMessageA(window, DM_SETDEFID, IDOK, 0);
+    SendMessageA(ok, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
     return window;
 }
 
@@ -232,13 +284,23 @@ int HostObjects(lua_State* L)
 
 }   // namespace
 
-bool CreatePageWindow(HINSTANCE instance)
+bool CreatePageWindow(HINSTANCE instance, bool dialogPage)
 {
     hostInstance = instance;
+    pageIsDialog = dialogPage;
+    if (dialogPage) {
+        pageWindow = CreateDialogPage("hostsim");
+        return pageWindow != nullptr;
+    }
     if (!RegisterHostClass(PageClassName))
         return false;
     pageWindow = CreateTopLevel(PageClassName, "hostsim", 40, 40);
     return pageWindow != nullptr;
+}
+
+bool PageIsDialog()
+{
+    return pageIsDialog;
 }
 
 void DestroyHostWindows()

@@ -15,7 +15,10 @@ struct HostObject {
     ObjectPlace place;
 };
 
-bool CreatePageWindow(HINSTANCE instance);
+// The page: a plain top-level window, or (dialogPage) a dialog with a default OK button whose
+// messages the loop passes through IsDialogMessage, as a host's dialog pages are run.
+bool CreatePageWindow(HINSTANCE instance, bool dialogPage);
+bool PageIsDialog();
 void DestroyHostWindows();
 HWND PageWindow();
 bool PageWindowClosed();

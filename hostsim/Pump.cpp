@@ -25,6 +25,9 @@ bool DispatchPending()
             quitSeen = true;
             return false;
         }
+        HWND page = PageIsDialog() ? PageWindow() : nullptr;
+        if (page && IsDialogMessageA(page, &message))
+            continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }

@@ -170,15 +170,24 @@ int HostKey(lua_State* L)
     SetFocus(list);
     PumpMessages(0);
     LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(static_cast<UINT>(key), 0) & 0xFF) << 16;
+    // On a dialog page the keys come through the queue, so that the dialog manager sees them
+    // as it sees a user's (TranslateMessage then types the key's character, as a keyboard does).
+    auto deliver = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (PageIsDialog())
+            PostMessageA(window, message, wParam, lParam);
+        else
+            SendMessageA(window, message, wParam, lParam);
+    };
     {
         HeldKeys held(modifiers, key);
-        SendMessageA(list, WM_KEYDOWN, static_cast<WPARAM>(key), 1 | scan);
+        deliver(list, WM_KEYDOWN, static_cast<WPARAM>(key), 1 | scan);
         PumpMessages(0);
     }
     if (IsWindow(list))   // the key may have destroyed the list
     {
         HeldKeys held(modifiers);
-        SendMessageA(list, WM_KEYUP, static_cast<WPARAM>(key), 1 | scan | static_cast<LPARAM>(0xC0000000u));
+        deliver(list, WM_KEYUP, static_cast<WPARAM>(key), 1 | scan | static_cast<LPARAM>(0xC0000000u));
+        PumpMessages(0);
     }
     PumpMessages(0);
     return 0;

@@ -143,6 +143,19 @@ int HostHasManifest(lua_State* L)
     return 1;
 }
 
+// Host.WineVersion() -> the Wine release ("8.0", "10.0") or nil on Windows.
+int HostWineVersion(lua_State* L)
+{
+    using VersionFunction = const char*(__cdecl*)();
+    auto version = reinterpret_cast<VersionFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
+    if (version)
+        lua_pushstring(L, version());
+    else
+        lua_pushnil(L);
+    return 1;
+}
+
 // Windows that Host.Subclass took over: the procedure each replaced and the WM_SIZE count.
 struct Subclassed {
     HWND window;
@@ -289,6 +302,7 @@ void RegisterWindowQueryFunctions(lua_State* L)
                                          {"ModulePath", HostModulePath},
                                          {"ClassModule", HostClassModule},
                                          {"HasManifest", HostHasManifest},
+                                         {"WineVersion", HostWineVersion},
                                          {"Subclass", HostSubclass},
                                          {"SubclassSizes", HostSubclassSizes},
                                          {nullptr, nullptr}};

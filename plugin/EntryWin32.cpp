@@ -1,8 +1,8 @@
 // The module entry point. It runs under the loader lock, so it only records what start-up needs
 // (start-up itself runs at the first export call) and, when the host frees the module, takes
 // down what is left: what the host closed its Lua state for has gone already; otherwise the
-// windows go here, without waiting for any thread. The system calls DllMain, so the unit has no
-// header.
+// windows go here, waiting for no thread's end (each monitor thread only briefly signals from
+// its last kernel call). The system calls DllMain, so the unit has no header.
 #include <windows.h>
 #include "plugin/LifecycleWin32.h"
 #include "winlib/ActivationContextWin32.h"
@@ -19,8 +19,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     case DLL_PROCESS_DETACH:
         if (reserved)   // process exit: the other threads are gone and the system reclaims all
             break;
-        DisarmStateAnchors();         // states still open must not call into the unloaded code
-        StopModule(ModuleShutdown);   // no state closed first: nothing of ours may stay in a window
+        DisarmStateAnchors();               // states still open must not call into the unloaded code
+        StopModule(ModuleDetachShutdown);   // no state closed first: nothing of ours may stay in a window
         ReleaseModuleActivationContext();
         DestroyModuleHeap();
         ForgetModuleStart();

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <cstring>
 #include "plugin/FileSizeOrKindWin32.h"
+#include "winlib/AnsiTextWin32.h"
 #include "winlib/BoundedText.h"
 
 namespace {
@@ -23,7 +24,7 @@ std::int64_t FileSizeOrKind(const char* path)
         return GetDriveTypeA(copy) > DRIVE_NO_ROOT_DIR ? PathIsFolderOrDrive : PathNotFound;
     }
 
-    while (length > 0 && copy[length - 1] == '\\')
+    while (length > 0 && EndsWithBackslash(copy, IsSystemLeadByte))   // a trail byte 0x5C stays
         copy[--length] = '\0';
 
     WIN32_FIND_DATAA found;

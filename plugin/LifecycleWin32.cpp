@@ -55,12 +55,24 @@ void ModuleStartup()
     WindowLibraryStartup();
 }
 
+namespace {
+void Shutdown(bool insideHostCall)
+{
+    FileListShutdown(insideHostCall);   // first: the monitor threads go, so no later step waits on them
+    EventsShutdown();                   // host windows lose our procedures; instances are dismantled
+    ReleaseInstances();                 // records that no window removed
+    WindowLibraryShutdown();            // the library's remaining windows, its registries
+}
+}
+
 void ModuleShutdown()
 {
-    FileListShutdown();        // first: the monitor threads go, so no later step waits on them
-    EventsShutdown();          // host windows lose our procedures; instances are dismantled
-    ReleaseInstances();        // records that no window removed
-    WindowLibraryShutdown();   // the library's remaining windows, its registries
+    Shutdown(true);
+}
+
+void ModuleDetachShutdown()
+{
+    Shutdown(false);
 }
 
 void AnchorModuleToState(lua_State* L)

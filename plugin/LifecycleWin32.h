@@ -5,8 +5,11 @@
 #include "core/LuaApi.h"
 
 // Start-up and shutdown in the order each needs; the start-up runs through EnsureModuleStarted.
+// ModuleShutdown runs inside a call of the host (a closing Lua state), ModuleDetachShutdown at
+// process detach under the loader lock, where no late monitor thread can be given a reference.
 void ModuleStartup();
 void ModuleShutdown();
+void ModuleDetachShutdown();
 
 // Called by the registration export: the module shuts down when the last Lua state it was
 // registered in closes (a finaliser in that state's registry). Raises only on Lua's memory error.

@@ -15,4 +15,5 @@ wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 cd "$build"
 wine hostsim.exe Tovelgrid.lmd "$root/bench/bench.lua" bench.dll "$@"
 wine hostsim.exe Tovelgrid.lmd "$root/bench/refresh.lua" "$@"
+wine hostsim.exe Tovelgrid.lmd "$root/bench/slowwatch.lua" "$@"
 wine hostsim.exe Tovelgrid.lmd "$root/bench/unload.lua"

@@ -12,7 +12,7 @@ need_pkgs=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for p in g++-mingw-w64-i686 mingw-w64-i686-dev wine32:i386 wine xvfb xauth cmake make g++ \
          googletest libxml2-utils imagemagick binutils-mingw-w64-i686 dpkg-dev clang libclang-rt-dev \
-         clang-format-19; do
+         clang-format-19 locales; do
   have "$p" || need_pkgs+=("$p")
 done
 if [ ${#need_pkgs[@]} -gt 0 ]; then
@@ -23,6 +23,15 @@ if [ ${#need_pkgs[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${need_pkgs[@]}" >/dev/null
+fi
+
+# The Japanese UTF-8 locale: under it Wine's ANSI code page is the double-byte 932, for the test run
+# in that code page.
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+  echo "bootstrap: generating the locale ja_JP.UTF-8"
+  # Listed in locale.gen too, so a later locale-gen keeps it.
+  grep -qx 'ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'ja_JP.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 fi
 
 # Lua 5.1 DLL, built unmodified from the Lua 5.1.5 sources of Debian's lua5.1 source package

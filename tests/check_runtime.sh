@@ -40,6 +40,11 @@ while IFS= read -r function; do
     fail "the module imports $function"
 done < <(printf '%s\n' "$info" | sed -n 's/^import-function //p' |
          grep -E ' (CreateSemaphore(Ex)?[AW]|CreateMutex(Ex)?[AW]|TlsAlloc|FlsAlloc)$')
+# A thread of the module is never ended from outside (locks it holds would stay held): it leaves
+# by itself, giving its own reference to the module back.
+printf '%s\n' "$info" | grep -Eq '^import-function .* TerminateThread$' && fail "the module imports TerminateThread"
+printf '%s\n' "$info" | grep -Eq '^import-function .* FreeLibraryAndExitThread$' ||
+    fail "the module does not import FreeLibraryAndExitThread (its threads leave by it)"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures runtime piece(s) in $(basename "$module") that leave a handle or slot at each unload"

@@ -52,6 +52,9 @@ struct ControlOperations {
                              std::int32_t column);
     void (*SetColour)(ControlSlot* slot, std::int32_t kind, std::int32_t colour);
     std::int32_t (*GetColour)(ControlSlot* slot, std::int32_t kind);
+    // What the control asks of a dialog host (WM_GETDLGCODE): code is its window's own answer;
+    // message and key are those of the keyboard message being asked about (0 for a plain query).
+    std::uint32_t (*DialogCode)(ControlSlot* slot, std::uint32_t code, std::uint32_t message, std::uintptr_t key);
 };
 
 // The registry's entry for one control, shared by every kind.
@@ -59,8 +62,9 @@ struct ControlSlot {
     WindowRef window;
     const ControlOperations* operations;
     std::uintptr_t previousWindowProc;
-    void* controlRecord;       // the kind's own record (ControlRecord for a file list)
-    std::int32_t textColour;   // -1 = default
-    std::int32_t backColour;   // -1 = default
-    std::int32_t number;       // the control's number, as AttachControl returned it
+    void* controlRecord;              // the kind's own record (ControlRecord for a file list)
+    std::int32_t textColour;          // -1 = default
+    std::int32_t backColour;          // -1 = default
+    std::int32_t number;              // the control's number, as AttachControl returned it
+    std::uint32_t messageInProcess;   // the message the control's window is handling (0: none)
 };

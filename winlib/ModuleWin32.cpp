@@ -99,3 +99,15 @@ char* ModuleCopyText(const char* text)
         std::memcpy(copy, text, length);
     return copy;
 }
+
+void TraceLine(const char* line)
+{
+    char text[512];
+    std::size_t length = line ? std::strlen(line) : 0;
+    if (length > sizeof text - 2)
+        length = sizeof text - 2;
+    std::memcpy(text, line, length);
+    text[length] = '\n';
+    text[length + 1] = 0;
+    OutputDebugStringA(text);
+}

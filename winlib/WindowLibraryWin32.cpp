@@ -55,16 +55,33 @@ void WindowClassName(std::int32_t number, char* out, std::size_t outSize)
     std::snprintf(out, outSize, "WindowClass_%d", static_cast<int>(number));
 }
 
-// Installed on every control's window when it is attached: hands every message to the
-// window's own procedure, and after WM_NCDESTROY releases the control's record and number.
-LRESULT CALLBACK GenericControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+ControlSlot* SlotOfWindow(HWND window)
 {
     LONG_PTR id = GetWindowLongPtrA(window, GWLP_ID);
     ControlSlot* slot = id == -1 ? nullptr : controls.LookUp(static_cast<std::int32_t>(id));
-    if (!slot || slot->window != reinterpret_cast<WindowRef>(window) || !slot->previousWindowProc)
+    return slot && slot->window == reinterpret_cast<WindowRef>(window) ? slot : nullptr;
+}
+
+// Installed on every control's window when it is attached: hands every message to the
+// window's own procedure (noting it in the slot meanwhile, for the kind's answers to what the
+// window asks), and after WM_NCDESTROY releases the control's record and number.
+LRESULT CALLBACK GenericControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept
+{
+    ControlSlot* slot = SlotOfWindow(window);
+    if (!slot || !slot->previousWindowProc)
         return DefWindowProcA(window, message, wParam, lParam);
     auto previous = reinterpret_cast<WNDPROC>(slot->previousWindowProc);
+    std::uint32_t outer = slot->messageInProcess;
+    slot->messageInProcess = message;
     LRESULT result = CallWindowProcA(previous, window, message, wParam, lParam);
+    const bool stillOurs = SlotOfWindow(window) == slot;   // the slot is still this window's
+    if (stillOurs)
+        slot->messageInProcess = outer;
+    if (stillOurs && message == WM_GETDLGCODE && slot->operations && slot->operations->DialogCode) {
+        const MSG* asked = reinterpret_cast<const MSG*>(lParam);   // null for a plain query
+        return static_cast<LRESULT>(slot->operations->DialogCode(
+            slot, static_cast<std::uint32_t>(result), asked ? asked->message : 0, asked ? asked->wParam : 0));
+    }
     if (message == WM_NCDESTROY) {
         if (slot->operations && slot->operations->ReleaseControl)
             slot->operations->ReleaseControl(slot);

@@ -11,7 +11,10 @@
 // told. Watches on one folder are all closed before any is reopened. The folder's stamp, taken
 // when the watch began, catches a change whose signal is still on its way and one between the
 // close and the reopening, when it renames, adds or removes an entry; a file that only grows
-// in that moment shows at the folder's next change.
+// in that moment shows at the folder's next change. Only folders the platform says need it are
+// renewed, and a round stops after RenewRoundBudget, the next one going on where it stopped.
+// A watch that takes longer than OpenWatchLimit to open gives its folder up: it is watched no
+// more (said once on the trace channel) until the list asks for another folder.
 #include "filelist/monitor/MonitorProtocol.h"
 
 #include <cstring>
@@ -67,6 +70,17 @@ bool AppendWaitEntry(WaitList* list, const MonitorPlatform& platform, MonitorWin
     return true;
 }
 
+void Trace(const MonitorPlatform& platform, const char* what, const char* folder)
+{
+    if (!platform.trace)
+        return;
+    char line[PathBufferSize + 96];
+    CopyBounded(line, sizeof line, "Tovelgrid monitor: ");
+    AppendWhole(line, sizeof line, what);
+    AppendWhole(line, sizeof line, folder);
+    platform.trace(platform.context, line);
+}
+
 void CloseEntryWatch(WaitList* list, const MonitorPlatform& platform, std::uint32_t index)
 {
     if (list->handles[index])
@@ -105,8 +119,49 @@ bool Before(std::uint32_t time, std::uint32_t now)
     return static_cast<std::int32_t>(now - time) < 0;
 }
 
-void ApplyRequest(WaitList* list, const MonitorPlatform& platform, const Request& request)
+bool Renews(const MonitorPlatform& platform, const char* folder)
 {
+    return folder && folder[0] && (!platform.renews || platform.renews(platform.context, folder));
+}
+
+// A watch of the folder, opened on this thread; *slow when that took longer than OpenWatchLimit
+// (the handle is then closed and 0 returned). The requesting side sees which list is opening.
+MonitorHandle OpenInTime(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window, const char* folder,
+                         bool* slow)
+{
+    *slow = false;
+    if (!platform.openWatch)
+        return 0;
+    __atomic_store_n(&group->openingWindow, window, __ATOMIC_RELEASE);
+    std::uint32_t start = Now(platform);
+    MonitorHandle watch = platform.openWatch(platform.context, folder);
+    std::uint32_t took = Now(platform) - start;
+    __atomic_store_n(&group->openingWindow, MonitorWindow{0}, __ATOMIC_RELEASE);
+    if (took <= OpenWatchLimit)
+        return watch;
+    *slow = true;
+    if (watch)
+        platform.closeWatch(platform.context, watch);
+    if (!GroupAbandoned(group))   // else the requesting side has said so
+        Trace(platform, "too slow to open, watched no more: ", folder);
+    return 0;
+}
+
+// The folder of entry index is watched no more; the entry stays so that the list's next request
+// for the same folder is passed over.
+void GiveUpEntry(WaitList* list, const MonitorPlatform& platform, std::uint32_t index, const char* folder)
+{
+    CloseEntryWatch(list, platform, index);
+    WatchEntry& entry = list->entries[index];
+    if (folder != entry.folder)
+        CopyBounded(entry.folder, sizeof entry.folder, folder);
+    entry.givenUp = true;
+    entry.pending = false;
+}
+
+void ApplyRequest(MonitorGroup* group, const MonitorPlatform& platform, Request request)
+{
+    WaitList* list = &group->waitList;
     std::int32_t found = FindWaitEntry(list, request.window);
     if (request.kind == MonitorRequestKind::Pause) {
         if (found <= 0)
@@ -117,12 +172,28 @@ void ApplyRequest(WaitList* list, const MonitorPlatform& platform, const Request
         entry.pending = entry.pending || request.pending;
         return;
     }
+    if (request.kind == MonitorRequestKind::WatchOnce && !request.watch && request.folder && request.folder[0]) {
+        if (found > 0 && list->entries[found].givenUp && std::strcmp(list->entries[found].folder, request.folder) == 0)
+            return;   // given up: not tried again until the list shows another folder
+        bool slow = false;
+        request.watch = OpenInTime(group, platform, request.window, request.folder, &slow);
+        if (slow) {
+            if (found <= 0 && AppendWaitEntry(list, platform, request.window, 0))
+                found = static_cast<std::int32_t>(list->count - 1);
+            if (found > 0)
+                GiveUpEntry(list, platform, static_cast<std::uint32_t>(found), request.folder);
+            return;
+        }
+    }
     if (request.kind == MonitorRequestKind::WatchOnce && !request.watch) {
         // The list's new folder cannot be watched: the one it showed before stays watched.
-        if (found <= 0 || list->handles[found] || !list->entries[found].folder[0] || !platform.openWatch)
+        if (found <= 0 || list->handles[found] || !list->entries[found].folder[0] || list->entries[found].givenUp)
             return;
         WatchEntry& entry = list->entries[found];
-        list->handles[found] = platform.openWatch(platform.context, entry.folder);
+        bool slow = false;
+        list->handles[found] = OpenInTime(group, platform, request.window, entry.folder, &slow);
+        if (slow)
+            GiveUpEntry(list, platform, static_cast<std::uint32_t>(found), entry.folder);
         entry.stamp = Stamp(platform, entry);
         entry.active = true;
         return;
@@ -133,6 +204,8 @@ void ApplyRequest(WaitList* list, const MonitorPlatform& platform, const Request
     WatchEntry& entry = list->entries[found > 0 ? found : list->count - 1];
     entry.oneShot = request.kind == MonitorRequestKind::WatchOnce;
     CopyBounded(entry.folder, sizeof entry.folder, entry.oneShot ? request.folder : nullptr);
+    entry.renew = Renews(platform, entry.folder);
+    entry.givenUp = false;
     entry.stamp = Stamp(platform, entry);
     entry.pending = false;   // the fill that watches anew lists what changed before
     entry.active = true;
@@ -176,14 +249,29 @@ void PostDueChanges(WaitList* list, const MonitorPlatform& platform)
 
 bool Renewable(const WaitList* list, const MonitorPlatform& platform, std::uint32_t index)
 {
-    return platform.openWatch && list->handles[index] && list->entries[index].folder[0];
+    const WatchEntry& entry = list->entries[index];
+    return platform.openWatch && list->handles[index] && entry.folder[0] && entry.renew && !entry.givenUp;
 }
 
-void RenewIdleWatches(WaitList* list, const MonitorPlatform& platform)
+void RenewIdleWatches(MonitorGroup* group, const MonitorPlatform& platform)
 {
+    WaitList* list = &group->waitList;
     std::uint32_t due[MaxWaitEntries];
     std::uint32_t dueCount = 0;
-    for (std::uint32_t i = 1; i < list->count; ++i) {
+    std::uint32_t start = Now(platform);
+    std::uint32_t entries = list->count - 1;
+    std::uint32_t first = list->renewFrom >= 1 && list->renewFrom < list->count ? list->renewFrom : 1;
+    list->renewFrom = 1;
+    for (std::uint32_t step = 0; step < entries; ++step) {
+        std::uint32_t i = 1 + (first - 1 + step) % entries;
+        if (Now(platform) - start > RenewRoundBudget) {
+            list->renewFrom = i;   // the rest keep their state for the next round
+            break;
+        }
+        if (StopRequested(group)) {
+            dueCount = 0;   // nothing is closed: the thread is on its way out
+            break;
+        }
         WatchEntry& entry = list->entries[i];
         bool idle = !entry.active;
         entry.active = false;
@@ -200,8 +288,14 @@ void RenewIdleWatches(WaitList* list, const MonitorPlatform& platform)
         CloseEntryWatch(list, platform, due[d]);
     for (std::uint32_t d = 0; d < dueCount; ++d) {
         std::uint32_t i = due[d];
-        list->handles[i] = platform.openWatch(platform.context, list->entries[i].folder);
-        if (!list->handles[i] || Stamp(platform, list->entries[i]) != list->entries[i].stamp)
+        if (StopRequested(group))
+            return;   // the closed watches are not wanted any more
+        WatchEntry& entry = list->entries[i];
+        bool slow = false;
+        list->handles[i] = OpenInTime(group, platform, list->windows[i], entry.folder, &slow);
+        if (slow)
+            GiveUpEntry(list, platform, i, entry.folder);
+        else if (!list->handles[i] || Stamp(platform, entry) != entry.stamp)
             OnChange(list, platform, i);   // gone, or changed while it was not watched
     }
 }
@@ -255,17 +349,14 @@ bool SendRequest(MonitorGroup* group, const MonitorPlatform& platform, const Req
 {
     group->requestWindow = request.window;
     group->requestHandle = request.watch;
-    group->requestStop = stop ? 1 : 0;
+    __atomic_store_n(&group->requestStop, stop ? 1 : 0, __ATOMIC_RELEASE);
     group->requestKind = request.kind;
-    group->requestFolder = request.folder;
+    CopyBounded(group->requestFolder, sizeof group->requestFolder, request.folder);
     group->requestPauseMs = request.pauseMs;
     group->requestPending = request.pending ? 1 : 0;
     platform.resetEvent(platform.context, group->acknowledgeEvent);
     platform.setEvent(platform.context, group->requestEvent);
-    if (platform.waitOne(platform.context, group->acknowledgeEvent, AcknowledgeTimeout))
-        return true;
-    SetMonitorFailed(group->failed);
-    return false;
+    return platform.waitOne(platform.context, group->acknowledgeEvent, RequestBound);
 }
 
 }   // namespace
@@ -346,6 +437,45 @@ void SetMonitorFailed(std::int32_t* failed)
     __atomic_store_n(failed, 1, __ATOMIC_RELEASE);
 }
 
+bool GroupAbandoned(const MonitorGroup* group)
+{
+    return __atomic_load_n(&group->abandoned, __ATOMIC_ACQUIRE) != 0;
+}
+
+void AbandonGroup(MonitorGroup* group)
+{
+    __atomic_store_n(&group->abandoned, 1, __ATOMIC_RELEASE);
+}
+
+MonitorWindow OpeningWindow(const MonitorGroup* group)
+{
+    return __atomic_load_n(&group->openingWindow, __ATOMIC_ACQUIRE);
+}
+
+bool HandOverModule(MonitorGroup* group)
+{
+    std::int32_t serving = ThreadServing;
+    return __atomic_compare_exchange_n(&group->exitState, &serving, ThreadHoldsModule, false, __ATOMIC_ACQ_REL,
+                                       __ATOMIC_ACQUIRE);
+}
+
+bool LeavesHoldingModule(MonitorGroup* group)
+{
+    std::int32_t serving = ThreadServing;
+    return !__atomic_compare_exchange_n(&group->exitState, &serving, ThreadLeaving, false, __ATOMIC_ACQ_REL,
+                                        __ATOMIC_ACQUIRE);
+}
+
+bool StopRequested(const MonitorGroup* group)
+{
+    return __atomic_load_n(&group->requestStop, __ATOMIC_ACQUIRE) != 0;
+}
+
+void RequestStop(MonitorGroup* group)
+{
+    __atomic_store_n(&group->requestStop, 1, __ATOMIC_RELEASE);
+}
+
 bool SendMonitorRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window, MonitorHandle watch,
                         bool stop)
 {
@@ -371,14 +501,23 @@ void RunMonitorLoop(MonitorGroup* group, const MonitorPlatform& platform)
     MonitorHandle gathered[MaxWaitEntries];
     std::uint32_t entryOf[MaxWaitEntries];
     std::uint32_t nextRound = Now(platform) + RenewInterval;
+    if (platform.prepareThread)
+        platform.prepareThread(platform.context);
+    bool traced = false;
     for (;;) {
+        if (GroupAbandoned(group))
+            return;
         bool serving = list->handles && !MonitorFailed(group->failed);
+        if (!serving && !traced && platform.trace) {
+            platform.trace(platform.context, "Tovelgrid monitor: cannot serve; lists no longer refresh by themselves");
+            traced = true;
+        }
         bool timed = serving && Timed(platform);
         if (timed) {
             // Here rather than on a time-out only, which a stream of signals could starve.
             PostDueChanges(list, platform);
             if (!Before(nextRound, Now(platform))) {
-                RenewIdleWatches(list, platform);
+                RenewIdleWatches(group, platform);
                 nextRound = Now(platform) + RenewInterval;
             }
         }
@@ -392,6 +531,8 @@ void RunMonitorLoop(MonitorGroup* group, const MonitorPlatform& platform)
         if (count)
             result = timeout == NoTimeout ? platform.waitAny(platform.context, handles, count)
                                           : platform.waitAnyFor(platform.context, handles, count, timeout);
+        if (GroupAbandoned(group))
+            return;   // nothing it saw is anyone's business any more
         if (result == WaitFailedResult) {
             SetMonitorFailed(group->failed);
             if (!serving)
@@ -401,16 +542,21 @@ void RunMonitorLoop(MonitorGroup* group, const MonitorPlatform& platform)
         if (result == WaitTimeoutResult || result >= count)
             continue;
         if (result == 0) {
-            if (group->requestStop)
+            if (StopRequested(group))
                 return;
-            Request request{group->requestKind,   group->requestWindow,  group->requestHandle,
-                            group->requestFolder, group->requestPauseMs, group->requestPending != 0};
-            if (serving)
-                ApplyRequest(list, platform, request);
-            else if (group->requestHandle)
-                platform.closeWatch(platform.context, group->requestHandle);
+            char folder[PathBufferSize];
+            CopyBounded(folder, sizeof folder, group->requestFolder);
+            Request request{group->requestKind,    group->requestWindow,      group->requestHandle, folder,
+                            group->requestPauseMs, group->requestPending != 0};
             platform.resetEvent(platform.context, group->requestEvent);
-            platform.setEvent(platform.context, group->acknowledgeEvent);
+            if (serving)
+                ApplyRequest(group, platform, request);
+            else if (request.watch)
+                platform.closeWatch(platform.context, request.watch);
+            // After the request's file-system calls: a requester left waiting past its bound
+            // abandons the thread and hands it a reference to the module for the rest of its call.
+            if (!GroupAbandoned(group))
+                platform.setEvent(platform.context, group->acknowledgeEvent);
             continue;
         }
         if (MonitorFailed(group->failed))
@@ -471,6 +617,21 @@ void RosterRemove(MonitorRoster* roster, MonitorWindow window)
         roster->groupOf[i] = roster->groupOf[roster->count];
         return;
     }
+}
+
+std::uint32_t RosterRemoveGroup(MonitorRoster* roster, std::uint32_t group, MonitorWindow* windows, std::uint32_t room)
+{
+    std::uint32_t taken = 0;
+    for (std::uint32_t i = 0; i < roster->count;) {
+        if (roster->groupOf[i] != group) {
+            ++i;
+            continue;
+        }
+        if (taken < room)
+            windows[taken++] = roster->windows[i];
+        RosterRemove(roster, roster->windows[i]);   // the last entry moves into place i
+    }
+    return taken;
 }
 
 void ReleaseRoster(MonitorRoster* roster, const MonitorPlatform& platform)

@@ -15,11 +15,13 @@ using MonitorWindow = std::uintptr_t;
 constexpr std::uint32_t WaitListStep = 5;
 constexpr std::uint32_t MaxWaitEntries = 64;                    // the platform's limit for one wait
 constexpr std::uint32_t WatchesPerGroup = MaxWaitEntries - 1;   // entry 0 is the request event
-constexpr std::uint32_t AcknowledgeTimeout = 5000;              // milliseconds
+constexpr std::uint32_t RequestBound = 50;   // ms the requesting side waits for a thread to take a request
 constexpr std::uint32_t WaitFailedResult = 0xFFFFFFFFu;
 constexpr std::uint32_t WaitOtherResult = 0xFFFFFFFEu;   // abandoned waits and the rest
 constexpr std::uint32_t WaitTimeoutResult = 0xFFFFFFFDu;
 constexpr std::uint32_t RenewInterval = 1000;     // ms between two renewals of the idle watches
+constexpr std::uint32_t RenewRoundBudget = 20;    // ms a round may spend before it leaves the rest to the next
+constexpr std::uint32_t OpenWatchLimit = 1000;    // ms: a folder whose watch takes longer is watched no more
 constexpr std::uint32_t MinRefreshPause = 250;    // ms
 constexpr std::uint32_t RefreshPauseFactor = 4;   // the pause after a refresh, in refresh times
 
@@ -52,6 +54,11 @@ struct MonitorPlatform {
     // because the folder is gone), and the folder's last-write stamp (0 when unknown).
     MonitorHandle (*openWatch)(void* context, const char* folder);
     std::uint64_t (*folderStamp)(void* context, const char* folder);
+    // Optional: whether idle watches of the folder are renewed (without it, all are); a line
+    // for the trace channel; what the thread sets up for itself before its first wait.
+    bool (*renews)(void* context, const char* folder);
+    void (*trace)(void* context, const char* line);
+    void (*prepareThread)(void* context);
 };
 
 // What the thread keeps of one watched list besides its handle and window.
@@ -63,6 +70,8 @@ struct WatchEntry {
     bool pending;   // a change waits for the pause to end
     bool oneShot;   // the handle is closed at its first change
     bool active;    // a change or a new handle since the last renewal round
+    bool renew;     // idle watches of the folder are renewed
+    bool givenUp;   // its watch took too long to open: the folder is watched no more
 };
 
 // Owned by one monitor thread. Entry 0 of handles is the request event; entries 1 and up are
@@ -74,6 +83,7 @@ struct WaitList {
     std::uint32_t count;      // entries in use, the request event included
     std::uint32_t capacity;   // grows by WaitListStep
     WatchEntry* entries;
+    std::uint32_t renewFrom;   // the entry the next renewal round starts at
 };
 
 enum class WaitListChange { Replaced, Removed, Added, Unchanged, NoMemory };
@@ -89,13 +99,16 @@ void RemoveWaitEntry(WaitList* list, std::uint32_t index);   // later entries mo
 enum class MonitorRequestKind : std::int32_t {
     Watch,       // requestHandle watches the window's folder continuously; 0 = stop watching it
     WatchOnce,   // the same, closed at the first change (the list's refill watches anew), renewed
-                 // while idle; with no handle: open the folder watched before again, if any
+                 // while idle; with no handle the thread opens requestFolder itself and then
+                 // acknowledges; when that fails, or with no folder, it opens the folder watched
+                 // before again, if any
     Pause,       // the window was refreshed: no post for it during requestPauseMs
 };
 
 // The request block of one monitor thread. The request fields are written by a requester
 // holding monitorLock before it sets requestEvent, and read by the thread before it sets
-// acknowledgeEvent.
+// acknowledgeEvent. A requester whose request is not taken within RequestBound abandons the
+// group: from then on the thread owns it alone and leaves as soon as its current call returns.
 struct MonitorGroup {
     MonitorHandle requestEvent;       // manual reset
     MonitorHandle acknowledgeEvent;   // manual reset
@@ -105,15 +118,35 @@ struct MonitorGroup {
     std::int32_t* failed;   // the module-wide monitorFailed, shared by all groups
     WaitList waitList;
     MonitorRequestKind requestKind;
-    const char* requestFolder;      // WatchOnce: the folder, read before the acknowledgement
-    std::uint32_t requestPauseMs;   // Pause
-    std::int32_t requestPending;    // Pause: a change for the window was taken off the queue
+    char requestFolder[PathBufferSize];   // WatchOnce: the folder, or empty
+    std::uint32_t requestPauseMs;         // Pause
+    std::int32_t requestPending;          // Pause: a change for the window was taken off the queue
+    std::int32_t abandoned;               // set once by the requesting side
+    MonitorWindow openingWindow;          // the list whose watch the thread is opening, or 0
+    std::int32_t exitState;               // ThreadExitState: who holds the module when the thread ends
 };
+
+// A thread holds no reference to the module while it serves; one that is abandoned is handed one
+// by the requesting side, which runs inside a call of the host and so cannot be the last holder.
+// The thread learns at its end which way to leave. Both sides change the state once, atomically.
+enum ThreadExitState : std::int32_t { ThreadServing, ThreadLeaving, ThreadHoldsModule };
+// Requesting side, holding a reference of its own to give: true when the thread now owns it;
+// false when the thread is already on its way out without one (the caller keeps its reference).
+bool HandOverModule(MonitorGroup* group);
+// Thread side, once it has released everything it owns: true when it was handed a reference
+// (it leaves by giving it back as it exits), false when it leaves holding none.
+bool LeavesHoldingModule(MonitorGroup* group);
+bool StopRequested(const MonitorGroup* group);
+void RequestStop(MonitorGroup* group);
 
 std::int32_t MonitorFailed(const std::int32_t* failed);
 void SetMonitorFailed(std::int32_t* failed);
+bool GroupAbandoned(const MonitorGroup* group);
+void AbandonGroup(MonitorGroup* group);
+MonitorWindow OpeningWindow(const MonitorGroup* group);
 
-// Requesting side. True when the thread took the request within AcknowledgeTimeout.
+// Requesting side. True when the thread took the request within RequestBound; false leaves the
+// group to be abandoned.
 bool SendMonitorRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window, MonitorHandle watch,
                         bool stop);
 bool SendWatchOnceRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window,
@@ -121,7 +154,9 @@ bool SendWatchOnceRequest(MonitorGroup* group, const MonitorPlatform& platform, 
 bool SendPauseRequest(MonitorGroup* group, const MonitorPlatform& platform, MonitorWindow window,
                       std::uint32_t milliseconds, bool pending);
 // Thread side: serves requests and changes until a stop request, which it leaves unacknowledged
-// for the caller. Once the monitor has failed it watches nothing and only takes requests (closing
+// for the caller, or until the group is abandoned. A request is acknowledged once its file-system
+// calls are done, so that a requester that gets its acknowledgement in time knows the thread is in
+// no call that could outlast the module; a renewal round ends at a stop request. Once the monitor has failed it watches nothing and only takes requests (closing
 // their handles) so that the stop request still gets through.
 void RunMonitorLoop(MonitorGroup* group, const MonitorPlatform& platform);
 
@@ -140,4 +175,7 @@ std::int32_t RosterGroupOf(const MonitorRoster* roster, MonitorWindow window);  
 std::uint32_t RosterChooseGroup(const MonitorRoster* roster, std::uint32_t groupCount);
 bool RosterAdd(MonitorRoster* roster, const MonitorPlatform& platform, MonitorWindow window, std::uint32_t group);
 void RosterRemove(MonitorRoster* roster, MonitorWindow window);
+// Takes every list of the group off the roster; stores up to `room` of them in windows and
+// returns how many were taken.
+std::uint32_t RosterRemoveGroup(MonitorRoster* roster, std::uint32_t group, MonitorWindow* windows, std::uint32_t room);
 void ReleaseRoster(MonitorRoster* roster, const MonitorPlatform& platform);

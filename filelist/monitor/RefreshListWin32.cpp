@@ -22,29 +22,39 @@ namespace {
 
 constexpr int MaxForeignMessages = 16;
 
-// The user's view of the rows before a refresh, by name.
+// The user's view of the rows before a refresh, by the rows' identities (their names, or for
+// rows without one the names they show).
 struct KeptView {
     NameSet selected;
-    char focused[PathBufferSize] = "";
-    char top[PathBufferSize] = "";
+    char focused[RowIdentitySize];
+    std::size_t focusedLength = 0;
+    char top[RowIdentitySize];
+    std::size_t topLength = 0;
     int topIndex = 0;
-    bool Empty() const { return selected.Count() == 0 && !focused[0] && !top[0]; }
+    bool Empty() const { return selected.Count() == 0 && !focusedLength && !topLength; }
 };
 
-const char* NameAt(const ListingRows& rows, int position)
+std::string_view IdentityAt(const ListingRows& rows, int position, char* scratch)
 {
     const ListingRow* row = rows.AtPosition(position);
-    return row ? rows.Name(*row) : "";
+    return row ? RowIdentity(rows, *row, scratch, RowIdentitySize) : std::string_view();
+}
+
+std::size_t Keep(std::string_view identity, char* out)
+{
+    std::memcpy(out, identity.data(), identity.size());   // at most RowIdentitySize
+    return identity.size();
 }
 
 void Remember(HWND list, const ListingRows& rows, KeptView& kept)
 {
+    char scratch[RowIdentitySize];
     for (int row = NextListRow(list, -1, LVNI_SELECTED); row >= 0; row = NextListRow(list, row, LVNI_SELECTED))
-        kept.selected.InsertIfAbsent(NameAt(rows, row));
-    CopyBounded(kept.focused, sizeof kept.focused, NameAt(rows, NextListRow(list, -1, LVNI_FOCUSED)));
+        kept.selected.InsertIfAbsent(IdentityAt(rows, row, scratch));
+    kept.focusedLength = Keep(IdentityAt(rows, NextListRow(list, -1, LVNI_FOCUSED), scratch), kept.focused);
     kept.topIndex = TopRow(list);
     if (kept.topIndex > 0)
-        CopyBounded(kept.top, sizeof kept.top, NameAt(rows, kept.topIndex));
+        kept.topLength = Keep(IdentityAt(rows, kept.topIndex, scratch), kept.top);
 }
 
 // Puts the kept selection, focus and top row back by name; true when every kept row was found.
@@ -62,18 +72,21 @@ bool Restore(std::int32_t number, const KeptView& kept)
     std::size_t found = 0;
     int focused = -1;
     int top = -1;
+    const std::string_view focusedIdentity(kept.focused, kept.focusedLength);
+    const std::string_view topIdentity(kept.top, kept.topLength);
+    char scratch[RowIdentitySize];
     for (int row = 0; row < count; ++row) {
-        const char* name = NameAt(rows, row);
-        if (selected && found < wanted && kept.selected.Contains(name))
+        std::string_view identity = IdentityAt(rows, row, scratch);
+        if (selected && found < wanted && kept.selected.Contains(identity))
             selected[found++] = row;
-        if (focused < 0 && kept.focused[0] && std::strcmp(name, kept.focused) == 0)
+        if (focused < 0 && kept.focusedLength && identity == focusedIdentity)
             focused = row;
-        if (top < 0 && kept.top[0] && std::strcmp(name, kept.top) == 0)
+        if (top < 0 && kept.topLength && identity == topIdentity)
             top = row;
     }
     if (top < 0 && kept.topIndex > 0)   // the top row went away: keep the position
         top = kept.topIndex < count ? kept.topIndex : count - 1;
-    const bool whole = found == wanted && (focused >= 0 || !kept.focused[0]);
+    const bool whole = found == wanted && (focused >= 0 || !kept.focusedLength);
     {
         PaintingSuspended painting(ListWindowOf(slot));
         for (std::size_t i = 0; slot && i < found; ++i) {

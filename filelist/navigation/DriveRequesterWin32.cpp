@@ -1,5 +1,6 @@
 // The drive requester dialog and its procedure. UI thread only.
 #include "filelist/navigation/DriveRequesterWin32.h"
+#include "filelist/navigation/DialogTemplateShape.h"
 
 #include <shellapi.h>
 #include <initializer_list>
@@ -7,14 +8,33 @@
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/navigation/NavigationRules.h"
 #include "winlib/ActivationContextWin32.h"
+#include "winlib/AnsiTextWin32.h"
 #include "winlib/ModuleWin32.h"
 #include "winlib/WindowLibraryWin32.h"
+
+static_assert(SetFontStyle == DS_SETFONT, "a template's font flag");
 
 namespace {
 
 constexpr WORD ShellRequesterTemplate = 1024;
-constexpr WORD ButtonClass = 0x0080;
-constexpr WORD StaticClass = 0x0082;
+constexpr WORD ButtonClass = ButtonClassAtom;
+constexpr WORD StaticClass = StaticClassAtom;
+
+// The elements the requester's procedure uses: a template of the shell that lacks one (it
+// differs by Windows version and language) would show controls of another purpose.
+const WantedDialogItem requesterItems[] = {
+    {RequesterTextId, StaticClassAtom}, {RequesterIconId, StaticClassAtom}, {IDCANCEL, ButtonClassAtom}};
+
+// The shell's requester, from its own template when that has the elements ours uses.
+HWND CreateShellRequester(HMODULE shell, HWND owner, LPARAM record)
+{
+    HRSRC found = shell ? FindResourceA(shell, MAKEINTRESOURCEA(ShellRequesterTemplate), RT_DIALOG) : nullptr;
+    HGLOBAL loaded = found ? LoadResource(shell, found) : nullptr;
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes || !DialogTemplateHasItems(bytes, SizeofResource(shell, found), requesterItems, 3))
+        return nullptr;
+    return CreateDialogIndirectParamA(shell, static_cast<const DLGTEMPLATE*>(bytes), owner, DriveRequesterProc, record);
+}
 
 // An in-memory dialog template: DLGTEMPLATE, then DWORD-aligned DLGITEMTEMPLATE items, texts as
 // UTF-16 (ours are ASCII).
@@ -115,7 +135,7 @@ void InitRequester(HWND dialog, std::int32_t number)
     }
     char text[PathBufferSize] = "";
     if (GetDlgItemTextA(dialog, RequesterTextId, text, sizeof text) > 0) {
-        ReplaceDrivePlaceholder(text, sizeof text, record->requestedDrive);
+        ReplaceDrivePlaceholder(text, sizeof text, record->requestedDrive, IsSystemLeadByte);
         SetDlgItemTextA(dialog, RequesterTextId, text);
     }
     EnableWindow(ListWindowOf(slot), FALSE);
@@ -151,14 +171,10 @@ void OpenDriveRequester(ControlSlot* slot, std::int32_t drive)
     record->requestedDrive = drive;
     const std::int32_t number = slot->number;
     auto parameter = static_cast<LPARAM>(number);
-    HWND owner = listModule.topLevelWindow;
-    HWND dialog = nullptr;
-    CommonControlsScope version6;   // the dialog's controls as the list's
+    HWND owner = GetAncestor(ListWindowOf(slot), GA_ROOT);   // the host page's top-level window
+    CommonControlsScope version6;                            // the dialog's controls as the list's
     // Making the dialog runs WM_INITDIALOG, which disables the list: script code may run.
-    if (listModule.shellModule &&
-        FindResourceA(listModule.shellModule, MAKEINTRESOURCEA(ShellRequesterTemplate), RT_DIALOG))
-        dialog = CreateDialogParamA(listModule.shellModule, MAKEINTRESOURCEA(ShellRequesterTemplate), owner,
-                                    DriveRequesterProc, parameter);
+    HWND dialog = CreateShellRequester(listModule.shellModule, owner, parameter);
     if (!dialog && FileListSlot(number))
         dialog = CreateOwnRequester(owner, parameter);
     slot = FileListSlot(number);

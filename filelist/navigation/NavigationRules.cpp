@@ -6,6 +6,18 @@
 #include "filelist/FileListTypes.h"
 #include "winlib/BoundedText.h"
 
+namespace {
+
+// Calls visit(position) for every "\\" that is a character of its own.
+template <typename Visit> void ForEachBackslash(const char* text, LeadByteRule isLead, Visit visit)
+{
+    for (std::size_t i = 0, step; (step = CharacterLength(text + i, isLead)) != 0; i += step)
+        if (step == 1 && text[i] == '\\')
+            visit(i);
+}
+
+}   // namespace
+
 OpenAction OpenActionOfKind(std::int32_t kind)
 {
     switch (kind) {
@@ -31,16 +43,21 @@ DriveAnswer AnswerForDrive(bool querySucceeded, std::uint32_t error, bool noDriv
     return haveShellModule ? DriveAnswer::ShowRequester : DriveAnswer::Nothing;
 }
 
-void ParentFolderText(const char* folder, char* out, std::size_t outSize)
+void ParentFolderText(const char* folder, char* out, std::size_t outSize, LeadByteRule isLead)
 {
-    std::size_t length = std::strlen(folder);
-    std::size_t last = length;   // the final backslash
-    while (last > 0 && folder[last - 1] != '\\')
-        --last;
-    std::size_t earlier = last > 0 ? last - 1 : 0;
-    while (earlier > 0 && folder[earlier - 1] != '\\')
-        --earlier;
-    CopyBounded(out, outSize, std::string_view(folder, earlier > 0 ? earlier : length));
+    if (outSize == 0)
+        return;
+    const std::size_t none = std::strlen(folder) + 1;
+    std::size_t last = none;   // the final backslash and the one before it
+    std::size_t earlier = none;
+    ForEachBackslash(folder, isLead, [&](std::size_t at) {
+        earlier = last;
+        last = at;
+    });
+    std::size_t length = earlier != none ? earlier + 1 : none - 1;
+    if (length > outSize - 1)
+        length = CharacterBoundary(folder, outSize - 1, isLead);
+    CopyBounded(out, outSize, std::string_view(folder, length));
 }
 
 bool ChildFolderText(const char* folder, const char* name, char* out, std::size_t outSize)
@@ -68,13 +85,20 @@ void DriveRootText(std::int32_t drive, char out[4])
     out[3] = 0;
 }
 
-void ReplaceDrivePlaceholder(char* text, std::size_t size, std::int32_t drive)
+void ReplaceDrivePlaceholder(char* text, std::size_t size, std::int32_t drive, LeadByteRule isLead)
 {
     if (size == 0)
         return;
-    text[size - 1] = 0;
-    const char* first = std::strchr(text, '%');
-    if (!first || std::strchr(first + 1, '%'))
+    text[CharacterBoundary(text, size - 1, isLead)] = 0;
+    const char* first = nullptr;   // the one '%' character
+    for (const char* c = text; *c; c += CharacterLength(c, isLead)) {
+        if (*c != '%')
+            continue;
+        if (first)
+            return;
+        first = c;
+    }
+    if (!first)
         return;
     char kind = first[1];
     if (kind != 'c' && kind != 's')
@@ -87,7 +111,7 @@ void ReplaceDrivePlaceholder(char* text, std::size_t size, std::int32_t drive)
     if (tail >= size)
         tail = size - 1;
     if (tail + tailLength >= size)
-        tailLength = size - 1 - tail;
+        tailLength = CharacterBoundary(first + 2, size - 1 - tail, isLead);
     std::memmove(text + tail, first + 2, tailLength);
     text[tail + tailLength] = 0;
     std::memcpy(text + at, replacement, tail - at);
@@ -114,4 +138,12 @@ VolumeEffect EffectOfVolumeChange(VolumeChange change, std::uint32_t unitMask, c
 bool WantsLineGrid(bool listEnabled, std::int32_t lineColour, std::uint32_t style, std::uint32_t extendedStyle)
 {
     return listEnabled && lineColour != -1 && (style & ReportStyleBit) != 0 && (extendedStyle & GridLinesStyle) != 0;
+}
+
+std::uint32_t ListDialogCode(std::uint32_t listCode, std::uint32_t message, std::uintptr_t key)
+{
+    std::uint32_t code = listCode | DialogWantsArrows | DialogWantsChars;
+    if ((message == KeyDownMessage || message == CharMessage) && key == ReturnKey)
+        code |= DialogWantsMessage;
+    return code;
 }

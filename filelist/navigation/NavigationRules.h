@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "winlib/AnsiText.h"
 
 // Posted to the event window (the first ancestor with a window number, or the outermost one);
 // wParam is the list's control number, lParam one of the codes below.
@@ -38,8 +39,9 @@ enum class DriveAnswer { ListRoot, ShowRequester, Nothing };
 DriveAnswer AnswerForDrive(bool querySucceeded, std::uint32_t error, bool noDriveRequester, bool haveShellModule);
 
 // The folder's parent: cut right after the backslash before the final one (C:\Data\Old\ gives
-// C:\Data\); a folder without such a backslash stays whole. Bounded by outSize.
-void ParentFolderText(const char* folder, char* out, std::size_t outSize);
+// C:\Data\); a folder without such a backslash stays whole. Bounded by outSize (cut between
+// characters). The folder is read by characters of the code page (isLead), as every text below.
+void ParentFolderText(const char* folder, char* out, std::size_t outSize, LeadByteRule isLead);
 
 // folder + name + '\'. False (out empty) when it does not fit in outSize.
 bool ChildFolderText(const char* folder, const char* name, char* out, std::size_t outSize);
@@ -49,8 +51,9 @@ void DriveRootText(std::int32_t drive, char out[4]);
 
 // Replaces the one "%c" of text with the drive letter, or its one "%s" with letter and colon.
 // A text with no '%', with more than one, or another character after it stays as it is. Plain
-// character replacement, bounded by size (the text is cut rather than overflow).
-void ReplaceDrivePlaceholder(char* text, std::size_t size, std::int32_t drive);
+// character replacement, bounded by size (the text is cut between characters rather than
+// overflow).
+void ReplaceDrivePlaceholder(char* text, std::size_t size, std::int32_t drive, LeadByteRule isLead);
 
 enum class VolumeChange { Arrival, Removal };
 
@@ -72,6 +75,19 @@ VolumeEffect EffectOfVolumeChange(VolumeChange change, std::uint32_t unitMask, c
 
 constexpr std::uint32_t ReportStyleBit = 0x1;   // LVS_REPORT (also set in LVS_LIST)
 constexpr std::uint32_t GridLinesStyle = 0x1;   // LVS_EX_GRIDLINES
+
+// The dialog codes and keys of a dialog host's question (WM_GETDLGCODE).
+constexpr std::uint32_t DialogWantsArrows = 0x0001;    // DLGC_WANTARROWS
+constexpr std::uint32_t DialogWantsMessage = 0x0004;   // DLGC_WANTMESSAGE
+constexpr std::uint32_t DialogWantsChars = 0x0080;     // DLGC_WANTCHARS
+constexpr std::uint32_t KeyDownMessage = 0x0100;       // WM_KEYDOWN
+constexpr std::uint32_t CharMessage = 0x0102;          // WM_CHAR
+constexpr std::uintptr_t ReturnKey = 0x0D;             // VK_RETURN, and the character it types
+
+// The list's answer in a dialog: the arrow keys and typed characters always, Return while it
+// is being pressed (so that it opens the row instead of pressing the default button); Tab and
+// Escape stay with the dialog. listCode is the list view's own answer.
+std::uint32_t ListDialogCode(std::uint32_t listCode, std::uint32_t message, std::uintptr_t key);
 
 // Whether the pre-paint stage asks for the post-paint stage (custom grid lines).
 bool WantsLineGrid(bool listEnabled, std::int32_t lineColour, std::uint32_t style, std::uint32_t extendedStyle);

@@ -10,6 +10,7 @@
 #include "filelist/navigation/DriveRequesterWin32.h"
 #include "filelist/navigation/NavigationRules.h"
 #include "filelist/rows/FillListWin32.h"
+#include "winlib/AnsiTextWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/HandlesWin32.h"
 
@@ -49,7 +50,7 @@ void OpenRow(ControlSlot* slot, std::int32_t kind, const char* name)
         FillList(slot, "");
         break;
     case OpenAction::ParentFolder:
-        ParentFolderText(record->folder, path, sizeof path);
+        ParentFolderText(record->folder, path, sizeof path, IsSystemLeadByte);
         FillList(slot, path);
         break;
     case OpenAction::Folder:
@@ -82,8 +83,9 @@ void OpenSelectedItem(ControlSlot* slot)
         char name[PathBufferSize];
         CopyBounded(name, sizeof name, record->rows->Name(*shown));
         std::int32_t kind = shown->kind;
-        if (OpenActionOfKind(kind) == OpenAction::File) {
-            ReportControlEvent(list, EventNotOpened);   // files are not opened
+        // Files are not opened, nor entries without a name that opens them.
+        if (OpenActionOfKind(kind) == OpenAction::File || (IsListedEntry(*shown) && !name[0])) {
+            ReportControlEvent(list, EventNotOpened);
             return;
         }
         const std::int32_t number = slot->number;

@@ -39,18 +39,23 @@ BlockMemory MemoryOf(const ExtensionCache* cache)
 
 }   // namespace
 
-bool MakeExtensionKey(const char* path, char key[ExtensionKeySize])
+bool MakeExtensionKey(const char* path, char key[ExtensionKeySize], LeadByteRule isLead)
 {
     if (!path)
         path = "";
-    const char* dot = std::strrchr(path, '.');
-    const char* candidate = dot ? dot + 1 : path;
+    const char* candidate = path;
+    for (const char* c = path; *c; c += CharacterLength(c, isLead))
+        if (*c == '.')
+            candidate = c + 1;
     std::size_t length = std::strlen(candidate);
     if (length > ExtensionKeySize)
         return false;
     std::memset(key, 0, ExtensionKeySize);
-    for (std::size_t i = 0; i < length; ++i)
-        key[i] = RaisedByte(candidate[i]);
+    for (std::size_t i = 0, step; (step = CharacterLength(candidate + i, isLead)) != 0; i += step) {
+        key[i] = step == 1 ? RaisedByte(candidate[i]) : candidate[i];   // two-byte characters stay as they are
+        if (step == 2)
+            key[i + 1] = candidate[i + 1];
+    }
     return true;
 }
 

@@ -4,13 +4,15 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "winlib/AnsiText.h"
 
 constexpr std::size_t ExtensionKeySize = 4;   // NUL-padded when shorter
 
 // The cache key of a full path: the text after its last '.' (the whole path when it has none),
-// upper-cased (0x61..0x7F lowered by 0x20). Returns false when the path is not cached: a
-// candidate longer than four characters.
-bool MakeExtensionKey(const char* path, char key[ExtensionKeySize]);
+// read by characters of the code page (isLead); single-byte characters upper-cased (0x61..0x7F
+// lowered by 0x20), the bytes of two-byte characters kept. Returns false when the path is not
+// cached: a candidate longer than four bytes.
+bool MakeExtensionKey(const char* path, char key[ExtensionKeySize], LeadByteRule isLead);
 // EXE, ICO, LNK and ICL: files whose icon is their own. Their entry holds the type's name and
 // the type's icon, which a row shows until the file's own icon is known.
 bool IsPerFileKey(const char key[ExtensionKeySize]);

@@ -37,8 +37,21 @@ WaitingList waitingLists[MaxWaitingLists];
 // The full path of a row's file, wide; false when it does not fit.
 bool RowPath(const ControlRecord& record, const ListingRow& row, wchar_t* out)
 {
+    const char* name = record.rows->Name(row);
+    const char16_t* shown = record.rows->ShownName(row);
+    if (!name[0] && shown) {   // a name only the wide form spells
+        std::size_t folder = WidenAnsi(record.folder, reinterpret_cast<char16_t*>(out), PathBufferSize);
+        std::size_t length = 0;
+        while (shown[length])
+            ++length;
+        if (folder + length >= PathBufferSize)
+            return false;
+        for (std::size_t i = 0; i <= length; ++i)
+            out[folder + i] = static_cast<wchar_t>(shown[i]);
+        return true;
+    }
     char path[PathBufferSize];
-    if (!JoinPath(record.folder, record.rows->Name(row), path))
+    if (!JoinPath(record.folder, name, path))
         return false;
     WidenAnsi(path, reinterpret_cast<char16_t*>(out), PathBufferSize);
     return true;

@@ -19,9 +19,11 @@
 #include "filelist/rows/ListingRows.h"
 #include "filelist/rows/NameSet.h"
 #include "filelist/rows/OwnerDataWin32.h"
+#include "filelist/rows/ShortNamesWin32.h"
 #include "filelist/rows/SortKeys.h"
 #include "filelist/rows/WideTextWin32.h"
 #include "filelist/TextSplit.h"
+#include "winlib/AnsiTextWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
 
@@ -61,58 +63,89 @@ struct FolderListing {
     bool folders;    // list the sub-folders met by this enumeration
     bool files;      // list the files met by this enumeration
     NameSet* seen;   // files already listed by an earlier sub-pattern, or nullptr
+    char16_t wideFolder[PathBufferSize];
+    ShortNamePlatform shortNames;   // with the folder's name index
 };
 
 // An entry's name as the plugin hands it out, opens and watches it: its own name when the ANSI
 // code page spells it and the path fits in 259 characters (with the closing backslash of a
-// folder: extra), else its short form; the row then shows the entry's own name.
+// folder: extra), else its short form when that opens this very entry; the row then shows the
+// entry's own name. Without either the name is empty: the row is shown, and what the plugin
+// hands out for it is the empty text.
 struct EntryName {
     char name[PathBufferSize];
     std::size_t length;
     const wchar_t* shown;   // nullptr: the name itself is shown
 };
 
-// The short form of folder + name as the file system gives it; false when it has none.
-bool ShortFormOf(const FolderListing& listing, const WIN32_FIND_DATAW& entry, wchar_t* out, int outCount)
-{
-    if (entry.cAlternateFileName[0]) {
-        lstrcpynW(out, entry.cAlternateFileName, outCount);
-        return true;
-    }
-    wchar_t path[2 * MAX_PATH + 8] = L"\\\\?\\";   // the long form: the whole path may pass 259
-    int prefix = lstrlenW(path);
-    int folder = MultiByteToWideChar(CP_ACP, 0, listing.folder, -1, path + prefix, MAX_PATH);
-    if (folder <= 0 || prefix + folder - 1 + lstrlenW(entry.cFileName) >= static_cast<int>(sizeof path / sizeof *path))
-        return false;
-    lstrcatW(path, entry.cFileName);
-    wchar_t shortPath[2 * MAX_PATH + 8];
-    DWORD length = GetShortPathNameW(path, shortPath, sizeof shortPath / sizeof *shortPath);
-    if (length == 0 || length >= sizeof shortPath / sizeof *shortPath)
-        return false;
-    const wchar_t* last = shortPath;
-    for (const wchar_t* c = shortPath; *c; ++c)
-        if (*c == L'\\')
-            last = c + 1;
-    if (!*last || lstrcmpW(last, entry.cFileName) == 0)
-        return false;   // no short form of its own
-    lstrcpynW(out, last, outCount);
-    return true;
-}
-
-bool NameOfEntry(const FolderListing& listing, const WIN32_FIND_DATAW& entry, std::size_t extra, EntryName* out)
+void NameOfEntry(const FolderListing& listing, const WIN32_FIND_DATAW& entry, std::size_t extra, EntryName* out)
 {
     out->shown = nullptr;
-    if (listing.folderLength + extra >= MaxPathLength)
-        return false;
-    const std::size_t room = MaxPathLength - listing.folderLength - extra;
+    const std::size_t room =
+        listing.folderLength + extra < MaxPathLength ? MaxPathLength - listing.folderLength - extra : 0;
     if (NarrowExactly(entry.cFileName, out->name, sizeof out->name, &out->length) && out->length <= room)
-        return true;
-    wchar_t alternate[MAX_PATH];
-    if (!ShortFormOf(listing, entry, alternate, MAX_PATH) ||
-        !NarrowExactly(alternate, out->name, sizeof out->name, &out->length) || out->length > room)
-        return false;   // not even the short form can be handled: the entry is not shown
+        return;
     out->shown = entry.cFileName;
-    return true;
+    wchar_t alternate[MAX_PATH];
+    auto* alternate16 = reinterpret_cast<char16_t*>(alternate);
+    if (room &&
+        ShortNameInFolder(listing.shortNames, listing.wideFolder, reinterpret_cast<const char16_t*>(entry.cFileName),
+                          reinterpret_cast<const char16_t*>(entry.cAlternateFileName), alternate16, MAX_PATH) &&
+        NarrowExactly(alternate, out->name, sizeof out->name, &out->length) && out->length <= room)
+        return;
+    out->name[0] = 0;   // no name that opens it
+    out->length = 0;
+}
+
+// The icon and type name of a file that has no ANSI name: from the extension cache when its
+// extension is spelt in the code page, else from the shell's wide call on the file (a path of
+// MAX_PATH or more gets neither).
+const char* TypeOfUnnamedFile(const FolderListing& listing, const wchar_t* name, int* icon, bool* ownIcon,
+                              char* typeName, std::size_t typeNameSize)
+{
+    *icon = 0;
+    typeName[0] = 0;
+    const wchar_t* dot = nullptr;
+    for (const wchar_t* c = name; *c; ++c)
+        if (*c == L'.')
+            dot = c;
+    char extension[16];
+    std::size_t extensionLength = 0;
+    char key[ExtensionKeySize] = {};
+    ExtensionCache* cache = &listModule.extensionCache;
+    bool cached = dot && NarrowExactly(dot, extension, sizeof extension, &extensionLength) &&
+        MakeExtensionKey(extension, key, IsSystemLeadByte);
+    *ownIcon = cached && IsPerFileKey(key);
+    const char* found = nullptr;
+    std::int32_t cachedIcon = 0;
+    if (cached && FindExtension(cache, key, &cachedIcon, &found)) {
+        *icon = cachedIcon;
+        return found;
+    }
+    wchar_t path[MAX_PATH];
+    int folderUnits = lstrlenW(reinterpret_cast<const wchar_t*>(listing.wideFolder));
+    if (folderUnits + lstrlenW(name) >= MAX_PATH)
+        return typeName;
+    lstrcpyW(path, reinterpret_cast<const wchar_t*>(listing.wideFolder));
+    lstrcatW(path, name);
+    SHFILEINFOW info = {};
+    // A file with an icon of its own: the type's icon by the extension alone, as LookupFileType.
+    if (!SHGetFileInfoW(path, 0, &info, sizeof info,
+                        SHGFI_TYPENAME | (*ownIcon ? 0 : SHGFI_SYSICONINDEX | SHGFI_SMALLICON)))
+        return typeName;
+    if (*ownIcon) {
+        SHFILEINFOW typeIcon = {};
+        SHGetFileInfoW(path, FILE_ATTRIBUTE_NORMAL, &typeIcon, sizeof typeIcon,
+                       SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+        info.iIcon = typeIcon.iIcon;
+    }
+    *icon = info.iIcon;
+    std::size_t length = 0;
+    if (!NarrowExactly(info.szTypeName, typeName, typeNameSize, &length))
+        typeName[0] = 0;
+    if (cached && AddExtension(cache, key, info.iIcon, typeName) && FindExtension(cache, key, &cachedIcon, &found))
+        return found;
+    return typeName;
 }
 
 ListingRow* AppendEntry(ListingRows& rows, std::int32_t kind, RowGroup group, int icon, const EntryName& name)
@@ -126,16 +159,24 @@ ListingRow* AppendEntry(ListingRows& rows, std::int32_t kind, RowGroup group, in
 void AddFileRow(ListingRows& rows, const FolderListing& listing, const WIN32_FIND_DATAW& entry)
 {
     EntryName name;
-    if (!NameOfEntry(listing, entry, 0, &name))
-        return;
+    NameOfEntry(listing, entry, 0, &name);
     std::string_view text(name.name, name.length);
-    if (listing.seen && !listing.seen->InsertIfAbsent(text))
+    char identity[RowIdentitySize];
+    if (listing.seen &&
+        !listing.seen->InsertIfAbsent(
+            RowIdentity(name.name, reinterpret_cast<const char16_t*>(name.shown), identity, sizeof identity)))
         return;
-    char fullPath[PathBufferSize];
-    JoinPath(listing.folder, text, fullPath);   // fits: NameOfEntry saw to it
     int icon = 0;
     bool ownIcon = false;
-    const char* typeName = LookupFileType(fullPath, &icon, &ownIcon);
+    const char* typeName;
+    char unnamedType[UncachedTypeNameSize];
+    if (name.length) {
+        char fullPath[PathBufferSize];
+        JoinPath(listing.folder, text, fullPath);   // fits: NameOfEntry saw to it
+        typeName = LookupFileType(fullPath, &icon, &ownIcon);
+    } else {
+        typeName = TypeOfUnnamedFile(listing, entry.cFileName, &icon, &ownIcon, unnamedType, sizeof unnamedType);
+    }
     ListingRow* row = AppendEntry(rows, File, FileGroup, icon, name);
     if (!row)
         return;
@@ -157,10 +198,10 @@ void Enumerate(ListingRows& rows, const FolderListing& listing, std::string_view
         return;
     do {
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            // a folder is shown only if its path with the closing backslash can be opened
             EntryName name;
-            if (!listing.folders || IsDotEntry(entry.cFileName) || !NameOfEntry(listing, entry, 1, &name))
+            if (!listing.folders || IsDotEntry(entry.cFileName))
                 continue;
+            NameOfEntry(listing, entry, 1, &name);
             if (ListingRow* row = AppendEntry(rows, Folder, FolderGroup, listModule.folderIconIndex, name))
                 TakeEntryData(rows, row, entry);
         } else if (listing.files) {
@@ -191,17 +232,11 @@ void ListRoot(ListingRows& rows, const ControlRecord& record)
         rows.Append(MyDocuments, OtherGroup, listModule.myDocumentsIcon, listModule.myDocumentsName);
 }
 
-bool HasOneBackslash(const char* text)
-{
-    const char* first = std::strchr(text, '\\');
-    return first && !std::strchr(first + 1, '\\');
-}
-
 void ListFolder(ListingRows& rows, const ControlRecord& record)
 {
     const char* folder = record.folder;
     if (!(record.flags & NoParentFolder)) {
-        bool toDrives = HasOneBackslash(folder) ||
+        bool toDrives = HasOneBackslash(folder, IsSystemLeadByte) ||
             (listModule.myDocumentsAvailable && !(record.flags & NoMyDocuments) &&
              std::strcmp(folder, listModule.myDocumentsPath) == 0);
         rows.Append(toDrives ? ParentToDrives : ParentFolder, ParentGroup, listModule.folderIconIndex, ParentRowName);
@@ -209,8 +244,10 @@ void ListFolder(ListingRows& rows, const ControlRecord& record)
     bool wantFolders = !(record.flags & NoFolders);
     bool wantFiles = !(record.flags & NoFiles);
     std::string_view patterns[MaxSubPatterns];
-    int patternCount = wantFiles ? SplitPatternList(record.pattern, patterns, MaxSubPatterns) : 0;
-    FolderListing listing = {folder, std::strlen(folder), wantFolders, false, nullptr};
+    int patternCount = wantFiles ? SplitPatternList(record.pattern, patterns, MaxSubPatterns, IsSystemLeadByte) : 0;
+    FolderNameIndex names;   // read only when an entry needs its short name
+    FolderListing listing = {folder, std::strlen(folder), wantFolders, false, nullptr, {}, names.Platform()};
+    WidenAnsi(folder, listing.wideFolder, PathBufferSize);
 
     if (patternCount == 1 && patterns[0] == AllFiles) {
         // The folder search and the only file search are the same: one enumeration serves both.
@@ -249,7 +286,7 @@ void ReleaseListing()
 const char* LookupFileType(const char* fullPath, int* icon, bool* ownIcon)
 {
     char key[ExtensionKeySize] = {};
-    bool cached = MakeExtensionKey(fullPath, key);
+    bool cached = MakeExtensionKey(fullPath, key, IsSystemLeadByte);
     *ownIcon = cached && IsPerFileKey(key);
     const char* typeName = nullptr;
     std::int32_t cachedIcon = 0;
@@ -289,7 +326,7 @@ void FillList(ControlSlot* slot, const char* text)
     char pattern[PathBufferSize];
     CopyBounded(folder, PathBufferSize, record->folder);
     CopyBounded(pattern, PathBufferSize, record->pattern);
-    if (!ApplyListText(text, folder, pattern))
+    if (!ApplyListText(text, folder, pattern, IsSystemLeadByte))
         return;   // a part longer than 259 characters: the list stays as it is
     const bool otherFolder = !record->filled || std::strcmp(folder, record->folder) != 0;
     CopyBounded(record->folder, PathBufferSize, folder);

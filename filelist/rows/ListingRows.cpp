@@ -290,3 +290,16 @@ bool JoinPath(const char* folder, std::string_view name, char* out)
     out[folderLength + name.size()] = 0;
     return true;
 }
+
+std::string_view RowIdentity(const char* name, const char16_t* shown, char* scratch, std::size_t scratchSize)
+{
+    if ((name && name[0]) || !shown || scratchSize == 0)
+        return name ? name : "";
+    std::size_t length = 0;
+    scratch[length++] = '\x01';
+    for (; *shown && length + 2 <= scratchSize; ++shown) {
+        scratch[length++] = static_cast<char>(*shown & 0xFF);
+        scratch[length++] = static_cast<char>(*shown >> 8);
+    }
+    return std::string_view(scratch, length);
+}

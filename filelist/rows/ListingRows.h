@@ -128,6 +128,17 @@ inline bool IsListedEntry(const ListingRow& row)
     return row.kind == Folder || row.kind == File;
 }
 
+// What tells an entry apart from the others of its folder: its name, or for an entry without one
+// (the empty name) the name it shows, as its UTF-16 units after a 0x01 byte, which no file name
+// holds. Points into name or scratch.
+constexpr std::size_t RowIdentitySize = 1 + 2 * PathBufferSize;
+std::string_view RowIdentity(const char* name, const char16_t* shown, char* scratch, std::size_t scratchSize);
+inline std::string_view RowIdentity(const ListingRows& rows, const ListingRow& row, char* scratch,
+                                    std::size_t scratchSize)
+{
+    return RowIdentity(rows.Name(row), rows.ShownName(row), scratch, scratchSize);
+}
+
 // folder followed by name into out (PathBufferSize bytes); false, out untouched, when the
 // result would pass 259 characters.
 bool JoinPath(const char* folder, std::string_view name, char* out);

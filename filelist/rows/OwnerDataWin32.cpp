@@ -81,17 +81,27 @@ bool SumOfAdvances(const char* text, const INT* advances, LONG* width)
     return true;
 }
 
-// Case-insensitive as the list view's own search: the name the row shows begins with the
-// prefix (or, for an exact search, is the text).
-struct NameSearch {
+#ifndef LVFI_SUBSTRING
+#define LVFI_SUBSTRING 0x0004   // Vista and later; the headers name it only for such targets
+#endif
+static_assert(FindByData == LVFI_PARAM && FindWhole == LVFI_STRING && FindSubstring == LVFI_SUBSTRING &&
+                  FindPrefix == LVFI_PARTIAL && FindWrap == LVFI_WRAP && FindNearestXY == LVFI_NEARESTXY,
+              "search flags");
+
+// A row matches as the list view's own search compares, ignoring case: the name the row shows
+// begins with the text or is the text; or the row's data value (its kind) is the one asked for.
+struct RowSearch {
     const ListingRows* rows;
-    bool whole;
+    FindMatch match;
+    LPARAM data;
 };
 
-bool NameMatches(void* context, std::size_t position, std::u16string_view prefix)
+bool RowMatches(void* context, std::size_t position, std::u16string_view text)
 {
-    const auto* search = static_cast<const NameSearch*>(context);
+    const auto* search = static_cast<const RowSearch*>(context);
     const ListingRow& row = search->rows->RowInOrder(position);
+    if (search->match == FindMatch::Data)
+        return row.kind == search->data;
     char16_t widened[PathBufferSize];
     const char16_t* name = search->rows->ShownName(row);
     if (!name) {
@@ -101,20 +111,27 @@ bool NameMatches(void* context, std::size_t position, std::u16string_view prefix
     int nameLength = 0;
     while (name[nameLength])
         ++nameLength;
-    int compared = search->whole ? nameLength : static_cast<int>(prefix.size());
-    if (nameLength < compared || (search->whole && nameLength != static_cast<int>(prefix.size())))
+    bool whole = search->match == FindMatch::Whole;
+    int compared = whole ? nameLength : static_cast<int>(text.size());
+    if (nameLength < compared || (whole && nameLength != static_cast<int>(text.size())))
         return false;
     return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, reinterpret_cast<const WCHAR*>(name), compared,
-                          reinterpret_cast<const WCHAR*>(prefix.data()), static_cast<int>(prefix.size())) == CSTR_EQUAL;
+                          reinterpret_cast<const WCHAR*>(text.data()), static_cast<int>(text.size())) == CSTR_EQUAL;
 }
 
-std::intptr_t Find(ControlRecord* record, UINT flags, std::u16string_view text, int start)
+// Wine: the list view's type-ahead puts the first position to search in iStart (LVM_FINDITEM's
+// start is passed on unchanged, and the search begins after it). The type-ahead is the search
+// that arrives while the list view handles a typed character.
+std::intptr_t Find(ControlSlot* slot, UINT flags, LPARAM data, const char16_t* text, int start)
 {
-    if (!(flags & (LVFI_STRING | LVFI_PARTIAL)))
+    FindRequest request = ReadFindFlags(flags);
+    if (request.match == FindMatch::Nothing || (!text && request.match != FindMatch::Data))
         return -1;
-    NameSearch search{record->rows, (flags & LVFI_PARTIAL) == 0};
-    std::size_t from = start > 0 ? static_cast<std::size_t>(start) : 0;
-    return FindRowByPrefix(record->rows->Count(), from, text, (flags & LVFI_WRAP) != 0, NameMatches, &search);
+    ControlRecord* record = RecordOf(slot);
+    RowSearch search{record->rows, request.match, data};
+    bool typeAhead = slot->messageInProcess == WM_CHAR;
+    return FindRow(record->rows->Count(), FirstPositionOfSearch(start, typeAhead), text ? text : u"", request.wrap,
+                   typeAhead, RowMatches, &search);
 }
 
 }   // namespace
@@ -188,18 +205,14 @@ void MeasureWidestLabel(ControlSlot* slot)
 
 std::intptr_t FindItem(ControlSlot* slot, const NMHDR* header)
 {
-    ControlRecord* record = RecordOf(slot);
     if (header->code == LVN_ODFINDITEMW) {
-        const auto* find = reinterpret_cast<const NMLVFINDITEMW*>(header);
-        if (!find->lvfi.psz)
-            return -1;
-        auto* text = reinterpret_cast<const char16_t*>(find->lvfi.psz);
-        return Find(record, find->lvfi.flags, text, find->iStart);
+        const auto* item = reinterpret_cast<const NMLVFINDITEMW*>(header);
+        return Find(slot, item->lvfi.flags, item->lvfi.lParam, reinterpret_cast<const char16_t*>(item->lvfi.psz),
+                    item->iStart);
     }
-    const auto* find = reinterpret_cast<const NMLVFINDITEMA*>(header);
-    if (!find->lvfi.psz)
-        return -1;
+    const auto* item = reinterpret_cast<const NMLVFINDITEMA*>(header);
     char16_t text[PathBufferSize];
-    WidenAnsi(find->lvfi.psz, text, PathBufferSize);
-    return Find(record, find->lvfi.flags, text, find->iStart);
+    if (item->lvfi.psz)
+        WidenAnsi(item->lvfi.psz, text, PathBufferSize);
+    return Find(slot, item->lvfi.flags, item->lvfi.lParam, item->lvfi.psz ? text : nullptr, item->iStart);
 }

@@ -29,6 +29,8 @@ void ComposeRowPath(const char* folder, std::int32_t kind, const char* name, con
         Append(out, outSize, length, documentsPath ? documentsPath : "");
         return;
     }
+    if ((kind == File || kind == Folder) && (!name || !name[0]))
+        return;   // an entry without a name that opens it: no path, not the folder's
     Append(out, outSize, length, folder ? folder : "");
     switch (kind) {
     case File:

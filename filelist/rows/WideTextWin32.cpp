@@ -32,6 +32,11 @@ std::size_t WidenAnsi(const char* text, char16_t* out, std::size_t outCount)
 
 bool NarrowExactly(const wchar_t* text, char* out, std::size_t outSize, std::size_t* length)
 {
+    return NarrowExactlyIn(CP_ACP, text, out, outSize, length);
+}
+
+bool NarrowExactlyIn(UINT codePage, const wchar_t* text, char* out, std::size_t outSize, std::size_t* length)
+{
     if (!out || outSize == 0)
         return false;
     std::size_t ascii = 0;   // the usual name: plain ASCII is the same in every ANSI code page
@@ -44,16 +49,21 @@ bool NarrowExactly(const wchar_t* text, char* out, std::size_t outSize, std::siz
         *length = ascii;
         return true;
     }
+    // UTF-8 (65001 can be the ANSI code page) takes neither WC_NO_BEST_FIT_CHARS nor a
+    // default-character pointer: WideCharToMultiByte fails with them. There the way back alone
+    // shows a replaced character (an unpaired surrogate becomes U+FFFD).
+    UINT actual = codePage == CP_ACP ? GetACP() : codePage;
+    bool unicode = actual == CP_UTF8;
     BOOL replaced = FALSE;
-    int bytes =
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, -1, out, static_cast<int>(outSize), nullptr, &replaced);
+    int bytes = WideCharToMultiByte(actual, unicode ? 0 : WC_NO_BEST_FIT_CHARS, text, -1, out,
+                                    static_cast<int>(outSize), nullptr, unicode ? nullptr : &replaced);
     if (bytes <= 0 || replaced) {
         out[0] = 0;
         return false;
     }
     // The way back must give the same text (some code pages map several characters to one).
     wchar_t back[MAX_PATH];
-    int units = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, out, -1, back, MAX_PATH);
+    int units = MultiByteToWideChar(actual, MB_ERR_INVALID_CHARS, out, -1, back, MAX_PATH);
     if (units <= 0 || lstrcmpW(back, text) != 0) {
         out[0] = 0;
         return false;

@@ -9,3 +9,5 @@ std::size_t WidenAnsi(const char* text, char16_t* out, std::size_t outCount);
 // The wide text in the ANSI code page, when the code page spells it exactly (no character
 // replaced or approximated); false otherwise. out gets at most outSize - 1 bytes and a NUL.
 bool NarrowExactly(const wchar_t* text, char* out, std::size_t outSize, std::size_t* length);
+// The same in the given code page (CP_ACP, or a code page's number).
+bool NarrowExactlyIn(UINT codePage, const wchar_t* text, char* out, std::size_t outSize, std::size_t* length);

@@ -28,11 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 1: {   // the script asks for the next name
             const char* handed = NextDroppedFile();
-            Check(handed != nullptr);
             if (next < names.size()) {
-                Check(names[next++] == handed);
+                Check(handed != nullptr && names[next++] == handed);
             } else {
-                Check(*handed == 0);   // all handed out: the list empties and starts again
+                Check(handed == nullptr);   // all handed out: the list empties and starts again
                 names.clear();
                 next = 0;
             }

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "tests/unit/LeadByteRules.h"
+#include "winlib/AnsiText.h"
+
 inline void Check(bool condition)
 {
     if (!condition)
@@ -82,3 +85,19 @@ private:
     std::unique_ptr<char[]> bytes;
     std::size_t size;
 };
+
+// The code page a case runs in, from one input byte: single-byte, or double-byte (932's rule).
+inline LeadByteRule RuleOf(std::uint8_t byte)
+{
+    return byte & 1 ? ShiftJisLeadByte : NoLeadBytes;
+}
+
+// The positions of text's single-byte characters equal to c, by characters of the rule.
+inline std::string CharacterMarks(const std::string& text, char c, LeadByteRule isLead)
+{
+    std::string marks(text.size(), ' ');
+    for (std::size_t i = 0, step; i < text.size() && (step = CharacterLength(text.c_str() + i, isLead)) != 0; i += step)
+        if (step == 1 && text[i] == c)
+            marks[i] = '^';
+    return marks;
+}

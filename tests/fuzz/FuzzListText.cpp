@@ -5,14 +5,9 @@
 #include <vector>
 
 #include "filelist/TextSplit.h"
+#include "tests/fuzz/FuzzInput.h"
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 std::size_t TerminatedLength(const char* buffer)
 {
@@ -25,7 +20,10 @@ std::size_t TerminatedLength(const char* buffer)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<char> text(data, data + size);
+    if (size == 0)
+        return 0;
+    const LeadByteRule isLead = RuleOf(data[0]);
+    std::vector<char> text(data + 1, data + size);
     text.push_back(0);
     char folder[PathBufferSize] = "C:\\Old\\";
     char pattern[PathBufferSize] = "*.old";
@@ -34,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(folderBefore, folder, sizeof folder);
     std::memcpy(patternBefore, pattern, sizeof pattern);
 
-    bool applied = ApplyListText(text.data(), folder, pattern);
+    bool applied = ApplyListText(text.data(), folder, pattern, isLead);
     std::size_t folderLength = TerminatedLength(folder);
     std::size_t patternLength = TerminatedLength(pattern);
     if (!applied) {
@@ -44,15 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(folderLength == 0 || folder[folderLength - 1] == '\\');
     Check(patternLength > 0);
-    Check(std::memchr(pattern, '\\', patternLength) == nullptr);
+    Check(CharacterMarks(pattern, '\\', isLead).find('^') == std::string::npos);
+    Check(CharacterMarks(pattern, '/', isLead).find('^') == std::string::npos);
+    Check(CharacterMarks(folder, '/', isLead).find('^') == std::string::npos);
 
     // Applying the parts again gives the same parts.
     char folderAgain[PathBufferSize] = "";
     char patternAgain[PathBufferSize] = "";
-    Check(ApplyListText(folder, folderAgain, patternAgain) || folderLength == 0);
+    Check(ApplyListText(folder, folderAgain, patternAgain, isLead) || folderLength == 0);
     if (folderLength > 1 || (folderLength == 1 && std::strcmp(folder, "\\") != 0))
         Check(std::strcmp(folderAgain, folder) == 0);
-    Check(ApplyListText(pattern, folderAgain, patternAgain));
+    Check(ApplyListText(pattern, folderAgain, patternAgain, isLead));
     Check(std::strcmp(patternAgain, pattern) == 0);
     return 0;
 }

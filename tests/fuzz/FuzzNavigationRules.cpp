@@ -20,24 +20,30 @@ std::string Cut(const std::string& text, std::size_t size)
     return size ? text.substr(0, size - 1) : std::string();
 }
 
-void CheckParent(const std::string& folder, std::size_t outSize)
+void CheckParent(const std::string& folder, std::size_t outSize, LeadByteRule isLead)
 {
     ExactBuffer whole(folder.size() + 1);
-    ParentFolderText(folder.c_str(), whole.Get(), whole.Size());
+    ParentFolderText(folder.c_str(), whole.Get(), whole.Size(), isLead);
     const std::string parent = whole.Text();
     Check(StartsWith(folder, parent));
-    const auto backslashes = std::count(folder.begin(), folder.end(), '\\');
+    const std::string marks = CharacterMarks(folder, '\\', isLead);
+    const auto backslashes = std::count(marks.begin(), marks.end(), '^');
     if (parent == folder) {
         Check(backslashes < 2);
     } else {
-        Check(backslashes >= 2 && parent.back() == '\\');
-        const std::string rest = folder.substr(parent.size());
-        Check(std::count(rest.begin(), rest.end(), '\\') == 1);   // one level up
+        Check(backslashes >= 2 && marks[parent.size() - 1] == '^');
+        const std::string rest = marks.substr(parent.size());
+        Check(std::count(rest.begin(), rest.end(), '^') == 1);   // one level up
     }
     ExactBuffer out(outSize);
-    ParentFolderText(folder.c_str(), out.Get(), out.Size());
-    if (outSize)
-        Check(out.Text() == Cut(parent, outSize));
+    ParentFolderText(folder.c_str(), out.Get(), out.Size(), isLead);
+    if (outSize == 0)
+        return;
+    const std::string cut = out.Text();
+    Check(StartsWith(parent, cut) && cut.size() < outSize);
+    Check(cut.size() == CharacterBoundary(parent.c_str(), cut.size(), isLead));   // between characters
+    if (isLead == NoLeadBytes)
+        Check(cut == Cut(parent, outSize));
 }
 
 void CheckChild(const std::string& folder, const std::string& name, std::size_t outSize)
@@ -64,14 +70,18 @@ std::string Replaced(std::string text, std::size_t size, std::int32_t drive)
     return text;
 }
 
-void CheckPlaceholder(const std::string& text, std::size_t size, std::int32_t drive)
+void CheckPlaceholder(const std::string& text, std::size_t size, std::int32_t drive, LeadByteRule isLead)
 {
     ExactBuffer buffer(size);
     std::memcpy(buffer.Get(), text.data(),
                 std::min(text.size() + 1, size));   // cut by the buffer as a caller's copy is
-    ReplaceDrivePlaceholder(buffer.Get(), buffer.Size(), drive);
-    if (size)
-        Check(buffer.Text() == Replaced(text, size, drive));
+    ReplaceDrivePlaceholder(buffer.Get(), buffer.Size(), drive, isLead);
+    if (size == 0)
+        return;
+    const std::string result = buffer.Text();
+    Check(result.size() < size);
+    if (isLead == NoLeadBytes)
+        Check(result == Replaced(text, size, drive));
 }
 
 }   // namespace
@@ -83,10 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t drive = input.Int32();
     const std::string first = input.Text();
     const std::string second = input.Text();
-    CheckParent(first, outSize);
+    const LeadByteRule isLead = RuleOf(input.Byte());
+    CheckParent(first, outSize, isLead);
     CheckChild(first, second, outSize);
-    CheckPlaceholder(first, outSize, drive);
-    CheckPlaceholder(first, first.size() + 3, drive);   // room for the longer replacement
+    CheckPlaceholder(first, outSize, drive, isLead);
+    CheckPlaceholder(first, first.size() + 3, drive, isLead);   // room for the longer replacement
 
     char root[4];
     DriveRootText(drive, root);

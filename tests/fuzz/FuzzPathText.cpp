@@ -10,30 +10,28 @@
 
 namespace {
 
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
-
-void CheckFolderPart(const std::string& path, std::size_t outSize)
+void CheckFolderPart(const std::string& path, std::size_t outSize, LeadByteRule isLead)
 {
     ExactBuffer out(outSize);
-    PathFolderPart(path.c_str(), out.Get(), out.Size());
+    PathFolderPart(path.c_str(), out.Get(), out.Size(), isLead);
     if (outSize == 0)
         return;   // nothing to write into; ASan sees any write
     const std::string part = out.Text();
     std::string source = path.c_str();   // up to the first NUL
     if (!source.empty() && source[0] == '"')
         source.erase(0, 1);
-    const std::size_t pipe = source.find('|');
+    const std::size_t pipe = CharacterMarks(source, '|', isLead).find('^');
     const std::string scanned = source.substr(0, pipe);
+    const std::string backslashes = CharacterMarks(scanned, '\\', isLead);
+    const std::string slashes = CharacterMarks(scanned, '/', isLead);
+    auto isSeparator = [&](std::size_t i) { return backslashes[i] == '^' || slashes[i] == '^'; };
     Check(part.size() < outSize);
     Check(scanned.compare(0, part.size(), part) == 0);
-    Check(part.empty() || IsSeparator(part.back()));
+    Check(part.empty() || isSeparator(part.size() - 1));
     // The longest such prefix that fits: no separator between its end and the limit.
     const std::size_t limit = scanned.size() < outSize - 1 ? scanned.size() : outSize - 1;
     for (std::size_t i = part.size(); i < limit; ++i)
-        Check(!IsSeparator(scanned[i]));
+        Check(!isSeparator(i));
 }
 
 void CheckJoin(const std::string& folder, const std::string& name)
@@ -75,11 +73,12 @@ void CheckCopies(const std::string& first, const std::string& second, std::size_
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzInput input(data, size);
+    const LeadByteRule isLead = RuleOf(input.Byte());
     const std::size_t outSize = input.Below(2 * PathBufferSize);
     const std::string first = input.Text();
     const std::string second = input.Text();
-    CheckFolderPart(first, outSize);
-    CheckFolderPart(first, PathBufferSize);
+    CheckFolderPart(first, outSize, isLead);
+    CheckFolderPart(first, PathBufferSize, isLead);
     CheckJoin(first, second);
     CheckCopies(first, second, outSize);
     return 0;

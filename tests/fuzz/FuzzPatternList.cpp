@@ -6,25 +6,19 @@
 #include <vector>
 
 #include "filelist/TextSplit.h"
+#include "tests/fuzz/FuzzInput.h"
 
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-}   // namespace
+namespace {}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
         return 0;
     int max = data[0] % (MaxSubPatterns + 1);
+    const LeadByteRule isLead = RuleOf(data[0] / (MaxSubPatterns + 1));
     std::string pattern(reinterpret_cast<const char*>(data + 1), size - 1);
     std::vector<std::string_view> parts(static_cast<std::size_t>(max) + 1);
-    int count = SplitPatternList(pattern.c_str(), parts.data(), max);
+    int count = SplitPatternList(pattern.c_str(), parts.data(), max, isLead);
     Check(count >= 0 && count <= max);
 
     // The parts, joined with ';', are a prefix of the text up to its first NUL, each part
@@ -34,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < count; ++i) {
         std::string_view part = parts[static_cast<std::size_t>(i)];
         Check(!part.empty());
-        Check(part.find(';') == std::string_view::npos);
+        Check(CharacterMarks(std::string(part), ';', isLead).find('^') == std::string::npos);
         Check(part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());
         if (i)
             joined += ';';

@@ -44,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(full.size() == 3 && full[0] == 'A' + kind && full.compare(1, 2, ":\\") == 0);
     else if (kind == MyDocuments)
         Check(full == documents);
+    else if ((kind == File || kind == Folder) && name.empty())
+        Check(full.empty());   // an entry without a name that opens it
     else if (kind == File)
         Check(full == folder + name);
     else if (kind == Folder)

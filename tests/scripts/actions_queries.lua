@@ -114,6 +114,26 @@ T.case("SetPattern keeps the folder; the empty pattern keeps the previous one", 
   T.same(A.sortedNames("Pat"), {"..", "Sub", "notes.log"})
 end)
 
+T.case("folder texts with slashes and mixed separators read \"/\" as \"\\\"", function()
+  local root = T.fixture({ x = { fs = { ["a.txt"] = 1, ["b.log"] = 1 } } }, "slashes")
+  local sub = root .. "x\\fs\\"
+  local slashed = root:gsub("\\", "/")
+  A.instance("Slash", root)
+  for _, path in ipairs({ slashed .. "x/fs/", root .. "x/fs/", slashed .. "x\\fs/a.txt" }) do
+    Tovelgrid.SetPath("Slash", root)
+    Tovelgrid.SetPath("Slash", path)
+    T.eq(Tovelgrid.GetPath("Slash"), sub, "SetPath " .. path)
+    T.same(A.sortedNames("Slash"), { "..", "a.txt", "b.log" }, "SetPath " .. path .. " lists the folder")
+  end
+  Tovelgrid.SetPath("Slash", root .. "x\\")
+  Tovelgrid.SetPattern("Slash", "fs/*.txt")   -- the pattern's folder part, below the shown folder
+  T.eq(Tovelgrid.GetPath("Slash"), sub)
+  T.same(A.sortedNames("Slash"), { "..", "a.txt" })
+  A.instance("SlashCreate", slashed .. "x/fs/", "*.txt")
+  T.eq(Tovelgrid.GetPath("SlashCreate"), sub)
+  T.same(A.sortedNames("SlashCreate"), { "..", "a.txt" })
+end)
+
 T.case("texts longer than a path never reach a different folder", function()
   A.instance("Long", folder)
   local all = A.sortedNames("Long")

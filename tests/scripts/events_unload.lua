@@ -38,10 +38,18 @@ T.case("unloading with the host's own procedure installed on the list box after 
   Host.Resize("Stacked", 230, 120)   -- reaches the unloaded module if its procedure stayed in the chain
   T.eq(#Host.Children(handle), 0, "the instance's windows are gone")
   T.same(A.hostProps(handle), {Explorer = 0, Container = 0, OldHostResizeProc = 0})
-  -- Windows leaves the common controls' own procedure under the host's; Wine's RemoveWindowSubclass
-  -- puts the list box's procedure back over everything, so the host's procedure hears no more.
-  T.eq(Host.SubclassSizes(handle), sizes, "Wine: the host's procedure is gone with ours")
-  T.truthy(Host.SendMessage(handle, A.LB_GETITEMHEIGHT, 0, 0) > 0, "the list box answers for itself")
+  -- Windows leaves the common controls' own procedure under the host's, forwarding to the list box.
+  -- Wine 8's RemoveWindowSubclass puts the list box's procedure back over everything, so the host's
+  -- procedure hears no more; Wine 10 leaves its procedure under the host's but frees what it forwards
+  -- with, so the list box answers nothing (and no WM_SIZE is made). Neither reaches the module.
+  local answers = Host.SendMessage(handle, A.LB_GETITEMHEIGHT, 0, 0) > 0
+  T.eq(Host.SubclassSizes(handle), sizes, "Wine: the host's procedure hears no more resizes")
+  local wine = tonumber((Host.WineVersion() or ""):match("^(%d+)"))
+  if not wine or wine < 10 then
+    T.truthy(answers, "the list box answers for itself")
+  else
+    T.truthy(Host.WindowProc(handle) ~= 0 and not answers, "Wine 10: the stub under the host's procedure answers 0")
+  end
   T.eq(Host.LoadPlugin(), true)
   Host.Destroy("Stacked")
 end)

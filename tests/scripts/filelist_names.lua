@@ -1,6 +1,8 @@
 -- Names the ANSI code page cannot spell, and entries whose full path passes 259 characters:
 -- each row shows its real name; every name and path the plugin hands out, opens or watches is
--- the entry's short form; names that fit stay byte for byte. (This file is UTF-8.)
+-- the entry's short form when that opens this very entry, else the empty text; names that fit
+-- stay byte for byte. The test seams give volumes without short names and with short forms
+-- that lead to another entry. (This file is UTF-8.)
 local T = dofile(SCRIPT_DIR .. "/_lib.lua")
 local F = dofile(SCRIPT_DIR .. "/_filelist.lua")
 
@@ -115,6 +117,83 @@ T.case("entries whose full path passes 259 characters are listed by their short 
   Host.DoubleClick(list, 1)
   T.same(F.names(list), { ".." }, "the long folder opens")
   Host.Destroy(list)
+end)
+
+local seams = assert(package.loadlib((Host.PluginPath():match("^(.*[\\/])") or "") .. "testseams.dll",
+                                     "luaopen_testseams"))()
+
+-- The first selected row's name, type, table name and OnClick and OnDoubleClick paths.
+local function handedOutAll(list, row)
+  local callback, events = T.recorder()
+  Tovelgrid.SetCallback(list, callback)
+  Host.Click(list, row)
+  local items = Tovelgrid.GetSelectedItemTable(list)
+  return { item = Tovelgrid.GetSelectedItem(list), kind = Tovelgrid.GetSelectedItemType(list),
+           tableName = items and items.Name[1], click = events.only("OnClick")[1][3] }
+end
+
+T.case("without short names such rows are shown and handed out as the empty text; nothing opens another", function()
+  T.eq(seams.ShortNames(Host.PluginPath(), "none"), 3, "the plugin's enumeration and short-name imports")
+  local list = F.create(T, root, "*.*", { AutoSort = true, MultiSelect = true })
+  for _, name in ipairs({ "Папка", "café.txt", "plain.txt", "Поле.txt", "Привет.txt", "Ящик.txt", "日本語.txt" }) do
+    T.truthy(rowShowing(list, name), name .. " is not hidden")
+  end
+  for _, name in ipairs(foreign) do
+    T.same(handedOutAll(list, rowShowing(list, name)), { item = "", kind = "File", tableName = "", click = "" }, name)
+  end
+  T.same(handedOutAll(list, rowShowing(list, "plain.txt")),
+         { item = "plain.txt", kind = "File", tableName = "plain.txt", click = root .. "plain.txt" })
+  T.same(handedOutAll(list, rowShowing(list, "Папка")), { item = "", kind = "Folder", tableName = "", click = "" })
+  Host.PageMessages()
+  Host.DoubleClick(list, rowShowing(list, "Папка"))
+  T.eq(Tovelgrid.GetPath(list), root, "a folder without a name that opens it stays closed")
+  local opened = {}
+  for _, m in ipairs(Host.PageMessages()) do
+    if m.message == 0x332F and (m.lParam == 768 or m.lParam == 2) then opened[#opened + 1] = m.lParam end
+  end
+  T.same(opened, { 2 }, "and reports that nothing was opened")
+
+  -- a refresh keeps the selection by the name shown
+  Host.Select(list, { rowShowing(list, "Поле.txt") }, rowShowing(list, "Поле.txt"))
+  Host.WriteFile(root .. "new.txt", 1)
+  T.truthy(Host.PumpUntil(function() return rowShowing(list, "new.txt") ~= nil end), "the refresh came")
+  local selected = Host.SelectedRows(list)
+  T.eq(#selected, 1, "one row stays selected")
+  T.eq(Host.RowText(list, selected[1]), "Поле.txt")
+  Host.Remove(root .. "new.txt")
+  Host.Destroy(list)
+
+  list = F.create(T, root, "*.*", {})
+  local callback, events = T.recorder()
+  Tovelgrid.SetCallback(list, callback)
+  Tovelgrid.SetDropFiles(list, true)
+  T.truthy(Host.DropFiles(list, { root .. "Привет.txt", root .. "plain.txt" }, "wide"))
+  local drops = events.only("OnDropFile")
+  T.same({ drops[1][3], drops[2][3] }, { "", root .. "plain.txt" }, "a dropped file without one: the empty text")
+  Host.Destroy(list)
+  seams.ShortNames(Host.PluginPath(), "real")
+end)
+
+T.case("a short form that opens another entry is not handed out", function()
+  seams.ShortNames(Host.PluginPath(), "real")
+  local list = F.create(T, root, "*.*", { AutoSort = true })
+  local first = handedOut(list, rowShowing(list, "Привет.txt"))   -- its own short form
+  Host.Destroy(list)
+  seams.ShortNames(Host.PluginPath(), "same", first)   -- every entry reports that short form
+  list = F.create(T, root, "*.*", { AutoSort = true })
+  T.eq(handedOut(list, rowShowing(list, "Привет.txt")), first, "the entry it opens keeps it")
+  for _, name in ipairs({ "Поле.txt", "Ящик.txt", "日本語.txt", "Папка" }) do
+    T.eq(handedOut(list, rowShowing(list, name)), "", name .. " does not get another entry's")
+  end
+  T.eq(handedOut(list, rowShowing(list, "plain.txt")), "plain.txt")
+  local callback, events = T.recorder()
+  Tovelgrid.SetCallback(list, callback)
+  Tovelgrid.SetDropFiles(list, true)
+  T.truthy(Host.DropFiles(list, { root .. "Поле.txt", root .. "Привет.txt" }, "wide"))
+  local drops = events.only("OnDropFile")
+  T.same({ drops[1][3], drops[2][3] }, { "", root .. first }, "drops too")
+  Host.Destroy(list)
+  seams.ShortNames(Host.PluginPath(), "real")
 end)
 
 T.finish()

@@ -60,6 +60,34 @@ T.case("type-ahead: prefix ignoring case, from after the focused row, wrapping; 
   end
 end)
 
+T.case("LVM_FINDITEM: each documented flag combination from each start", function()
+  local list = F.create(T, root, "*.*", { AutoSort = true })
+  T.same(F.names(list), sorted)
+  local PARAM, STRING, SUBSTRING, PARTIAL, WRAP, NEARESTXY = 0x1, 0x2, 0x4, 0x8, 0x20, 0x40
+  local cases = {
+    { -1, PARTIAL, "a", 1, "-1 searches from the top" },
+    { 1, PARTIAL, "a", 2, "the search begins after the start row" },
+    { 3, PARTIAL, "a", -1, "no match after the start, no wrap" },
+    { 3, PARTIAL + WRAP, "a", 1, "wrap goes on from the top" },
+    { 6, PARTIAL, "c", -1, "nothing after the last row" },
+    { 6, PARTIAL + WRAP, "c", 6, "wrapping comes back to the start row" },
+    { -1, SUBSTRING, "BER", 5, "LVFI_SUBSTRING is a prefix search" },
+    { -1, SUBSTRING + STRING, "ber", 5, "with LVFI_STRING as well" },
+    { -1, STRING, "berry.TXT", 5, "a whole name, ignoring case" },
+    { -1, STRING, "berry", -1, "a prefix is no whole name" },
+    { 5, STRING, "Berry.txt", -1, "the start row is excluded" },
+    { 5, WRAP, "BERRY.txt", 5, "LVFI_WRAP alone: a whole-name search that wraps" },
+    { -1, PARAM, "", 1, "by data value: the folder's kind" },
+    { 1, PARAM + PARTIAL, "", 2, "by data value after the start: the first file", F.File },
+    { -1, NEARESTXY + PARTIAL, "a", -1, "by position: not the rows' to answer" },
+    { -1, 0, "a", -1, "no criterion" },
+  }
+  for _, c in ipairs(cases) do
+    local data = c[6] or F.Folder
+    T.eq(Host.FindItem(list, c[1], c[2], c[3], data), c[4], c[5])
+  end
+end)
+
 T.case("shift and ctrl clicks select ranges and rows; GetSelectedItemTable reports them", function()
   local list = F.create(T, root, "*.*", { AutoSort = true, MultiSelect = true })
   Host.Click(list, 2)

@@ -55,6 +55,29 @@ T.case("a folder opens by double-click and by Return", function()
   end
 end)
 
+T.case("Return opens the row and arrows move in it, not the page's default button; Escape stays the page's", function()
+  -- On a dialog page (hostsim --dialog) the dialog manager sees every key first.
+  local dialogPage = Host.ClassName(Host.Page()) == "#32770"
+  local VK_ESCAPE, VK_DOWN = 0x1B, 0x28
+  local function commands(id)
+    local n = 0
+    for _, m in ipairs(Host.PageMessages()) do
+      if m.message == 0x111 and m.wParam == id then n = n + 1 end
+    end
+    return n
+  end
+  local list = F.create(T, root, "*.*")
+  Host.PageMessages()
+  Host.Select(list, { 0 }, 0)
+  Host.Key(list, VK_DOWN)
+  T.eq(Host.SelectedRows(list)[1], 1, "Down moves to the next row")
+  open(list, "Data", "return")
+  T.eq(Tovelgrid.GetPath(list), root .. "Data\\", "Return opened the folder")
+  T.eq(commands(1), 0, "the default button was not pressed")
+  Host.Key(list, VK_ESCAPE)
+  T.eq(commands(2), dialogPage and 1 or 0, "Escape is the dialog's Cancel")
+end)
+
 T.case("'..' leads to the parent folder, and from a drive root to the drive list", function()
   local list = F.create(T, root .. "Data\\Old\\", "*.*")
   open(list, "..")

@@ -21,21 +21,21 @@ protected:
     static std::vector<std::string> HandOut()
     {
         std::vector<std::string> names;
-        for (const char* name = NextDroppedFile(); *name; name = NextDroppedFile())
+        for (const char* name = NextDroppedFile(); name; name = NextDroppedFile())
             names.push_back(name);
         return names;
     }
 };
 }
 
-TEST_F(DroppedFilesTest, HandsOutEveryNameInOrderThenTheEmptyText)
+TEST_F(DroppedFilesTest, HandsOutEveryNameInOrderThenTheEnd)
 {
-    std::vector<std::string> names = {"C:\\a.txt", "C:\\b.txt", "C:\\Sub"};
+    std::vector<std::string> names = {"C:\\a.txt", "", "C:\\Sub"};   // "": a file without an ANSI name
     Drop(names);
     EXPECT_EQ(DroppedFileCount(), 3u);
     EXPECT_EQ(HandOut(), names);
     EXPECT_EQ(DroppedFileCount(), 0u);   // emptied at the end
-    EXPECT_STREQ(NextDroppedFile(), "");
+    EXPECT_EQ(NextDroppedFile(), nullptr);
 }
 
 TEST_F(DroppedFilesTest, ASecondDropStartsWithItsOwnFirstName)
@@ -57,7 +57,7 @@ TEST_F(DroppedFilesTest, ADropDuringAHandOutRestartsAtItsFirstName)
 TEST_F(DroppedFilesTest, NoFilesAndLongNames)
 {
     Drop({});
-    EXPECT_STREQ(NextDroppedFile(), "");
+    EXPECT_EQ(NextDroppedFile(), nullptr);
     std::string longName = "C:\\" + std::string(400, 'n');
     Drop({longName});
     EXPECT_EQ(HandOut(), (std::vector<std::string>{longName}));

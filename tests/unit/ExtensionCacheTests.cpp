@@ -5,14 +5,15 @@
 #include <string>
 
 #include "filelist/rows/ExtensionCache.h"
+#include "tests/unit/LeadByteRules.h"
 
 namespace {
 
-std::string KeyOf(const char* path, bool* cached)
+std::string KeyOf(const char* path, bool* cached, LeadByteRule isLead = NoLeadBytes)
 {
     char key[ExtensionKeySize];
     std::memset(key, '#', sizeof key);
-    *cached = MakeExtensionKey(path, key);
+    *cached = MakeExtensionKey(path, key, isLead);
     return *cached ? std::string(key, strnlen(key, ExtensionKeySize)) : std::string();
 }
 
@@ -61,16 +62,27 @@ TEST(MakeExtensionKey, ProgramsIconsAndShortcutsHaveIconsOfTheirOwn)
     }
     for (const char* path : {"a.EXE2", "a.EX", "a.txt", "a.lnk2"}) {
         char key[ExtensionKeySize];
-        ASSERT_TRUE(MakeExtensionKey(path, key));
+        ASSERT_TRUE(MakeExtensionKey(path, key, NoLeadBytes));
         EXPECT_FALSE(IsPerFileKey(key)) << path;
     }
+}
+
+TEST(MakeExtensionKey, KeepsTheBytesOfDoubleByteCharacters)
+{
+    // Two extensions of two katakana each that differ only in a second byte a single-byte
+    // reading would raise (0x61 against 0x41) keep two keys.
+    bool cached = false;
+    EXPECT_EQ(KeyOf("C:\\x.\x83\x61\x83\x41", &cached, ShiftJisLeadByte), "\x83\x61\x83\x41");
+    EXPECT_EQ(KeyOf("C:\\x.\x83\x41\x83\x41", &cached, ShiftJisLeadByte), "\x83\x41\x83\x41");
+    EXPECT_EQ(KeyOf("C:\\x.t\x83\x61", &cached, ShiftJisLeadByte), "T\x83\x61");
+    EXPECT_EQ(KeyOf("C:\\x.t\x83\x61", &cached), "T\x83\x41");   // single-byte: every byte is a letter
 }
 
 TEST(MakeExtensionKey, PadsShortKeysWithNul)
 {
     char key[ExtensionKeySize];
     std::memset(key, '#', sizeof key);
-    ASSERT_TRUE(MakeExtensionKey("a.c", key));
+    ASSERT_TRUE(MakeExtensionKey("a.c", key, NoLeadBytes));
     EXPECT_EQ(std::memcmp(key, "C\0\0\0", 4), 0);
 }
 

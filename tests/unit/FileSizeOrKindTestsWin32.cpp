@@ -1,6 +1,6 @@
 // The help display's file probe, in the cross-built unit tests under Wine (the native build
 // has no Win32 and skips this file). The unit tests link only the pure units, so the probe's
-// source is compiled in here.
+// source and the lead-byte rule it uses are compiled in here.
 #ifdef _WIN32
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "plugin/FileSizeOrKindWin32.cpp"
+#include "winlib/AnsiTextWin32.cpp"
 
 namespace {
 class ProbeFolder {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -44,6 +45,13 @@ struct ClockedPlatform {
     std::map<std::string, MonitorHandle> openable;              // what openWatch gives for a folder; absent: 0
     std::map<std::string, std::vector<std::uint64_t>> stamps;   // successive stamps of a folder
     std::set<MonitorHandle> signalled;
+    std::map<std::string, std::uint32_t> openTakes;   // ms an opening of the folder moves the clock
+    std::uint32_t stampTakes = 0;                     // ms each stamp moves the clock
+    std::set<std::string> notRenewed;                 // folders the platform does not renew
+    std::vector<std::string> traces;
+    std::size_t waitsWhenPrepared = Forever;
+    std::vector<std::size_t> acknowledgedAfter;       // calls made before each acknowledgement
+    std::function<void(const std::string&)> onOpen;   // runs in each opening
     MonitorGroup* group = nullptr;
 
     MonitorPlatform Platform()
@@ -59,7 +67,10 @@ struct ClockedPlatform {
             return self->Wait(h, n, ms);
         };
         p.waitOne = [](void*, MonitorHandle, std::uint32_t) { return true; };
-        p.setEvent = [](void*, MonitorHandle) {};
+        p.setEvent = [](void* c, MonitorHandle e) {
+            if (e == AcknowledgeEvent)
+                Self(c)->acknowledgedAfter.push_back(Self(c)->calls.size());
+        };
         p.resetEvent = [](void*, MonitorHandle) {};
         p.closeWatch = [](void* c, MonitorHandle h) { Self(c)->calls.push_back("close " + std::to_string(h)); };
         p.rearmWatch = [](void*, MonitorHandle) { return true; };
@@ -70,11 +81,15 @@ struct ClockedPlatform {
             auto found = self->openable.find(folder);
             MonitorHandle h = found == self->openable.end() ? 0 : found->second;
             self->calls.push_back("open " + std::string(folder) + " " + std::to_string(h));
+            if (self->onOpen)
+                self->onOpen(folder);
+            self->clock += self->openTakes[folder];
             if (found != self->openable.end())
                 found->second += 100;   // the next opening gives another handle
             return h;
         };
         p.folderStamp = [](void* c, const char* folder) -> std::uint64_t {
+            Self(c)->clock += Self(c)->stampTakes;
             auto& values = Self(c)->stamps[folder];
             if (values.empty())
                 return 1;
@@ -83,6 +98,9 @@ struct ClockedPlatform {
                 values.erase(values.begin());
             return value;
         };
+        p.renews = [](void* c, const char* folder) { return Self(c)->notRenewed.count(folder) == 0; };
+        p.trace = [](void* c, const char* line) { Self(c)->traces.push_back(line); };
+        p.prepareThread = [](void* c) { Self(c)->waitsWhenPrepared = Self(c)->waits.size(); };
         p.context = this;
         return p;
     }
@@ -109,7 +127,7 @@ struct ClockedPlatform {
             group->requestKind = kind;
             group->requestWindow = window;
             group->requestHandle = watch;
-            group->requestFolder = folder;
+            std::snprintf(group->requestFolder, sizeof group->requestFolder, "%s", folder ? folder : "");
             group->requestPauseMs = pauseMs;
             group->requestPending = pending ? 1 : 0;
             group->requestStop = stop ? 1 : 0;
@@ -241,7 +259,7 @@ TEST(MonitorPacing, AStreamIsRefilledOncePerPauseAndTheLastChangeIsListed)
             g.requestKind = kind;
             g.requestWindow = 1;
             g.requestHandle = watch;
-            g.requestFolder = "C:\\A\\";
+            std::snprintf(g.requestFolder, sizeof g.requestFolder, "C:\\A\\");
             g.requestPauseMs = pauseMs;
             g.requestPending = pending ? 1 : 0;
             g.requestStop = 0;
@@ -348,6 +366,109 @@ TEST_F(PacingFixture, AListWhoseNewFolderCannotBeWatchedGetsItsEarlierWatchBack)
     Run();
     EXPECT_EQ(fake.calls, (std::vector<std::string>{"close 11", "open C:\\A\\ 31", "close 31"}));
     EXPECT_EQ(fake.posts, (std::vector<Post>{{1, 10}, {1, 20}}));
+}
+
+// The thread opens a requested folder itself, after the acknowledgement; an opening slower than
+// the acknowledgement time gives that folder up alone: the others keep being watched and
+// refreshed, the list's next request for it is passed over, another folder is watched again.
+TEST_F(PacingFixture, AFolderTooSlowToOpenIsWatchedNoMoreAndTheOthersGoOn)
+{
+    fake.openable = {{"C:\\A\\", 31}, {"N:\\Slow\\", 41}, {"C:\\B\\", 51}};
+    fake.openTakes["N:\\Slow\\"] = 6000;
+    fake.notRenewed = {"N:\\Slow\\", "C:\\B\\"};
+    fake.WatchOnce(1, 0, "C:\\A\\");
+    fake.WatchOnce(2, 0, "N:\\Slow\\");
+    fake.Change(31, 6010);                // list 1 refreshes after the slow opening
+    fake.WatchOnce(1, 0, "C:\\A\\");      // its refill
+    fake.WatchOnce(2, 0, "N:\\Slow\\");   // a refresh of list 2: not tried again
+    fake.WatchOnce(2, 0, "C:\\B\\");      // list 2 shows another folder
+    fake.Change(51, 6030);
+    Run();
+    EXPECT_EQ(fake.posts, (std::vector<Post>{{1, 6010}, {2, 6030}}));
+    EXPECT_EQ(fake.calls,
+              (std::vector<std::string>{"open C:\\A\\ 31", "open N:\\Slow\\ 41", "close 41", "close 31",
+                                        "open C:\\A\\ 131", "open C:\\B\\ 51", "close 51"}));
+    ASSERT_EQ(fake.traces.size(), 1u);
+    EXPECT_NE(fake.traces[0].find("N:\\Slow\\"), std::string::npos) << fake.traces[0];
+    EXPECT_EQ(fake.waitsWhenPrepared, 0u);   // the thread set itself up before its first wait
+    EXPECT_EQ(failed, 0);
+}
+
+// Renewal skips the folders the platform does not renew, and a round that passes its budget
+// leaves the rest to the next round, which starts where it stopped.
+TEST_F(PacingFixture, RenewalSkipsWhatNeedsNoneAndARoundStaysWithinItsBudget)
+{
+    fake.openable = {{"C:\\A\\", 31}, {"C:\\B\\", 32}, {"C:\\C\\", 33}};
+    fake.notRenewed = {"R:\\Stick\\"};
+    fake.WatchOnce(1, 11, "C:\\A\\");
+    fake.WatchOnce(2, 12, "R:\\Stick\\");
+    fake.WatchOnce(3, 13, "C:\\B\\");
+    fake.WatchOnce(4, 14, "C:\\C\\");
+    fake.At(1000);   // the first round: everything is new
+    fake.steps.push_back([this](const MonitorHandle*, std::uint32_t, std::uint32_t) {
+        fake.stampTakes = 15;   // from now on each look at a folder costs 15 ms
+        fake.clock = 2000;
+        return WaitOtherResult;
+    });
+    fake.TimesOut(3100);
+    Run();
+    // Round at 2000: A and B are looked at (30 ms), C is left; the round at ~3000 starts with C,
+    // then A, and leaves B.
+    EXPECT_EQ(fake.calls,
+              (std::vector<std::string>{"close 11", "close 13", "open C:\\A\\ 31", "open C:\\B\\ 32",   //
+                                        "close 14", "close 31", "open C:\\C\\ 33", "open C:\\A\\ 131"}));
+    EXPECT_TRUE(fake.posts.empty());
+}
+
+// The requester learns that the thread is in no file call from the acknowledgement, so a
+// request that opens a watch is acknowledged after the opening; one that does not, at once.
+TEST_F(PacingFixture, ARequestIsAcknowledgedOnceItsWatchIsOpen)
+{
+    fake.openable = {{"C:\\A\\", 31}};
+    fake.WatchOnce(1, 0, "C:\\A\\");
+    fake.Pause(1, 100);
+    Run();
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"open C:\\A\\ 31"}));
+    EXPECT_EQ(fake.acknowledgedAfter, (std::vector<std::size_t>{1, 1}));
+}
+
+// A stop asked for while a renewal round runs (the module is going) ends the round at once.
+TEST_F(PacingFixture, AStopEndsARenewalRoundBeforeItsNextOpening)
+{
+    fake.openable = {{"C:\\A\\", 31}, {"C:\\B\\", 32}, {"C:\\C\\", 33}};
+    fake.WatchOnce(1, 11, "C:\\A\\");
+    fake.WatchOnce(2, 12, "C:\\B\\");
+    fake.WatchOnce(3, 13, "C:\\C\\");
+    fake.At(1000);   // the first round: everything is new
+    fake.At(2000);
+    fake.onOpen = [this](const std::string&) { RequestStop(&group); };
+    Run();
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"close 11", "close 12", "close 13", "open C:\\A\\ 31"}));
+}
+
+// The module reference a late thread is handed: it leaves holding it only when the hand-over
+// came before it set out; otherwise the requester keeps its reference.
+TEST(MonitorExit, AReferenceIsHandedOverOnlyToAThreadStillServing)
+{
+    struct Case {
+        bool handOverFirst;
+        bool handedOver;
+        bool leavesHolding;
+    } cases[] = {{true, true, true}, {false, false, false}};
+    for (const Case& c : cases) {
+        MonitorGroup group{};
+        bool handedOver = false;
+        bool leavesHolding = false;
+        if (c.handOverFirst) {
+            handedOver = HandOverModule(&group);
+            leavesHolding = LeavesHoldingModule(&group);
+        } else {
+            leavesHolding = LeavesHoldingModule(&group);
+            handedOver = HandOverModule(&group);
+        }
+        EXPECT_EQ(handedOver, c.handedOver) << c.handOverFirst;
+        EXPECT_EQ(leavesHolding, c.leavesHolding) << c.handOverFirst;
+    }
 }
 
 }   // namespace

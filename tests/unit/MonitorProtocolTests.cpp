@@ -283,22 +283,35 @@ TEST_F(LoopFixture, AFailingRequestWaitEndsTheLoop)
     EXPECT_EQ(fake.waitCounts, (std::vector<std::uint32_t>{1}));
 }
 
-TEST(SendMonitorRequest, WritesTheBlockThenSignalsAndReportsATimeOut)
+TEST(SendMonitorRequest, WritesTheBlockThenSignalsAndReportsATimeOutWithinItsBound)
 {
     for (bool acknowledged : {true, false}) {
         ScriptedPlatform fake;
+        std::uint32_t bound = 0;
         fake.acknowledge = acknowledged;
         fake.eventSet[AcknowledgeEvent] = true;
         MonitorPlatform platform = fake.Platform();
+        struct Context {
+            ScriptedPlatform* fake;
+            std::uint32_t* bound;
+        } context{&fake, &bound};
+        platform.context = &context;
+        platform.setEvent = [](void* c, MonitorHandle e) { static_cast<Context*>(c)->fake->eventSet[e] = true; };
+        platform.resetEvent = [](void* c, MonitorHandle e) { static_cast<Context*>(c)->fake->eventSet[e] = false; };
+        platform.waitOne = [](void* c, MonitorHandle, std::uint32_t ms) {
+            *static_cast<Context*>(c)->bound = ms;
+            return static_cast<Context*>(c)->fake->acknowledge;
+        };
         std::int32_t failed = 0;
         MonitorGroup group = MakeGroup(&failed);
         EXPECT_EQ(SendMonitorRequest(&group, platform, 7, 77, false), acknowledged);
+        EXPECT_LE(bound, 50u);   // a frame: the page is never held longer for one request
         EXPECT_EQ(group.requestWindow, 7u);
         EXPECT_EQ(group.requestHandle, 77u);
         EXPECT_EQ(group.requestStop, 0);
         EXPECT_TRUE(fake.eventSet[RequestEvent]);
         EXPECT_FALSE(fake.eventSet[AcknowledgeEvent]);   // reset before the request was signalled
-        EXPECT_EQ(failed, acknowledged ? 0 : 1);
+        EXPECT_EQ(failed, 0);   // a late thread is the requester's to abandon, not the monitor's end
     }
 }
 
@@ -388,15 +401,21 @@ TEST(MonitorThread, RequestsAndChangesCrossBetweenThreads)
     ReleaseWaitList(&group.waitList, platform);
 }
 
-TEST(MonitorThread, ARequestNobodyTakesTimesOutAndPutsTheMonitorOutOfService)
+TEST(MonitorThread, AnAbandonedGroupsThreadLeavesAtItsNextWake)
 {
     ThreadedEvents events;
-    events.timeoutMs = 50;
     MonitorPlatform platform = events.Platform();
     std::int32_t failed = 0;
     MonitorGroup group = MakeGroup(&failed);
-    EXPECT_FALSE(SendMonitorRequest(&group, platform, 1, 11, false));   // no thread is running
-    EXPECT_EQ(MonitorFailed(&failed), 1);
+    ASSERT_TRUE(StartWaitList(&group.waitList, platform, RequestEvent));
+    std::thread monitor([&] { RunMonitorLoop(&group, platform); });
+    ASSERT_TRUE(SendMonitorRequest(&group, platform, 1, 101, false));
+    AbandonGroup(&group);
+    events.Set(101, true);   // a change wakes it: it leaves without posting
+    monitor.join();
+    EXPECT_EQ(MonitorFailed(&failed), 0);
+    EXPECT_EQ(events.WaitForPosts(0), (std::vector<MonitorWindow>{}));
+    ReleaseWaitList(&group.waitList, platform);
 }
 #endif
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "filelist/ControlRecord.h"
+#include "tests/unit/LeadByteRules.h"
 
 namespace {
 
@@ -59,21 +60,29 @@ TEST(ParentFolderText, CutsAfterTheBackslashBeforeTheFinalOne)
     struct Case {
         const char* folder;
         const char* parent;
+        LeadByteRule isLead;
     } cases[] = {
-        {"C:\\Data\\Old\\", "C:\\Data\\"},
-        {"C:\\Data\\", "C:\\"},
-        {"C:\\", "C:\\"},   // no earlier backslash: stays whole
-        {"\\\\server\\share\\", "\\\\server\\"},
-        {"", ""},
+        {"C:\\Data\\Old\\", "C:\\Data\\", NoLeadBytes},
+        {"C:\\Data\\", "C:\\", NoLeadBytes},
+        {"C:\\", "C:\\", NoLeadBytes},   // no earlier backslash: stays whole
+        {"\\\\server\\share\\", "\\\\server\\", NoLeadBytes},
+        {"", "", NoLeadBytes},
+        // double-byte: ".." from "So-fu-to" leads to x, not into "So"
+        {"C:\\x\\\x83\x5C\x83\x74\x83\x67\\", "C:\\x\\", ShiftJisLeadByte},
+        {"C:\\\x95\x5C\\Sub\\", "C:\\\x95\x5C\\", ShiftJisLeadByte},
+        {"C:\\\x83\x5C\\", "C:\\", ShiftJisLeadByte},
     };
     for (const Case& c : cases) {
         char out[PathBufferSize];
-        ParentFolderText(c.folder, out, sizeof out);
+        ParentFolderText(c.folder, out, sizeof out, c.isLead);
         EXPECT_STREQ(out, c.parent) << c.folder;
     }
     char tiny[4];
-    ParentFolderText("C:\\Data\\Old\\", tiny, sizeof tiny);
+    ParentFolderText("C:\\Data\\Old\\", tiny, sizeof tiny, NoLeadBytes);
     EXPECT_STREQ(tiny, "C:\\");
+    char cut[6];   // "C:\" and a whole character fit, half of the next does not
+    ParentFolderText("C:\\\x83\x5C\x83\x5C", cut, sizeof cut, ShiftJisLeadByte);
+    EXPECT_STREQ(cut, "C:\\\x83\x5C");
 }
 
 TEST(ChildFolderText, AppendsNameAndBackslashOnlyWhenItFits)
@@ -118,7 +127,7 @@ TEST(ReplaceDrivePlaceholder, ReplacesOnePlaceholderAndNothingElse)
     for (const Case& c : cases) {
         char text[PathBufferSize];
         std::strcpy(text, c.text);
-        ReplaceDrivePlaceholder(text, sizeof text, 4);
+        ReplaceDrivePlaceholder(text, sizeof text, 4, NoLeadBytes);
         EXPECT_STREQ(text, c.result) << c.text;
     }
 }
@@ -126,15 +135,25 @@ TEST(ReplaceDrivePlaceholder, ReplacesOnePlaceholderAndNothingElse)
 TEST(ReplaceDrivePlaceholder, StaysInsideItsBuffer)
 {
     char text[8] = "abcde%c";   // full: 7 characters and the NUL
-    ReplaceDrivePlaceholder(text, sizeof text, 2);
+    ReplaceDrivePlaceholder(text, sizeof text, 2, NoLeadBytes);
     EXPECT_STREQ(text, "abcdeC");
     char wide[8] = "abcde%s";
-    ReplaceDrivePlaceholder(wide, sizeof wide, 2);
+    ReplaceDrivePlaceholder(wide, sizeof wide, 2, NoLeadBytes);
     EXPECT_STREQ(wide, "abcdeC:");
     char cut[9] = "abcdef%s";   // "C:" would need one more byte than there is room for
-    ReplaceDrivePlaceholder(cut, 8, 2);
+    ReplaceDrivePlaceholder(cut, 8, 2, NoLeadBytes);
     EXPECT_EQ(cut[7], 0);
     EXPECT_EQ(cut[8], 0);
+}
+
+TEST(ReplaceDrivePlaceholder, ReadsDoubleByteTexts)
+{
+    char text[PathBufferSize] = "\x83\x68\x83\x89\x83\x43\x83\x75 %c";   // "Drive %c" in katakana
+    ReplaceDrivePlaceholder(text, sizeof text, 4, ShiftJisLeadByte);
+    EXPECT_STREQ(text, "\x83\x68\x83\x89\x83\x43\x83\x75 E");
+    char cut[8] = "%c\x83\x5C\x83\x5C";   // the tail is cut between characters
+    ReplaceDrivePlaceholder(cut, 6, 2, ShiftJisLeadByte);
+    EXPECT_STREQ(cut, "C\x83\x5C");
 }
 
 TEST(EffectOfVolumeChange, ArrivalAndRemovalConcernTheRightLists)
@@ -192,3 +211,29 @@ TEST(WantsLineGrid, NeedsEnabledListColourReportLikeStyleAndGridLines)
 }
 
 }   // namespace
+
+TEST(ListDialogCode, KeepsArrowsCharsAndReturnButLeavesTabAndEscapeToTheDialog)
+{
+    constexpr std::uint32_t KeyUp = 0x0101;
+    constexpr std::uintptr_t Tab = 0x09, Escape = 0x1B, Down = 0x28;
+    struct Case {
+        std::uint32_t message;
+        std::uintptr_t key;
+        bool wantsMessage;
+    };
+    const Case cases[] = {
+        {0, 0, false},   // a plain query
+        {KeyDownMessage, ReturnKey, true},
+        {CharMessage, ReturnKey, true},
+        {KeyUp, ReturnKey, false},
+        {KeyDownMessage, Tab, false},
+        {KeyDownMessage, Escape, false},
+        {KeyDownMessage, Down, false},   // arrows are wanted by their own code
+    };
+    for (const Case& c : cases) {
+        std::uint32_t code = ListDialogCode(0, c.message, c.key);
+        EXPECT_EQ((code & DialogWantsMessage) != 0, c.wantsMessage) << c.message << " " << c.key;
+        EXPECT_EQ(code & (DialogWantsArrows | DialogWantsChars), DialogWantsArrows | DialogWantsChars);
+    }
+    EXPECT_EQ(ListDialogCode(0x2000, 0, 0) & 0x2000, 0x2000u) << "the list view's own bits stay";
+}

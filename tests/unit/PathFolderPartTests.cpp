@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "filelist/PathFolderPart.h"
+#include "tests/unit/LeadByteRules.h"
 
 namespace {
-std::string FolderPart(const char* path, std::size_t size = 260)
+std::string FolderPart(const char* path, std::size_t size = 260, LeadByteRule isLead = NoLeadBytes)
 {
     char out[600];
-    PathFolderPart(path, out, size);
+    PathFolderPart(path, out, size, isLead);
     return out;
 }
 }
@@ -44,4 +45,19 @@ TEST(PathFolderPart, ALongFolderIsCutBackToASeparatorThatFits)
     EXPECT_EQ(FolderPart(fits.c_str()), "C:\\" + std::string(250, 'a') + "\\");
     EXPECT_EQ(FolderPart("C:\\ab\\", 4), "C:\\");   // "C:\ab\" needs 7 bytes
     EXPECT_EQ(FolderPart("C:\\ab\\", 7), "C:\\ab\\");
+}
+
+TEST(PathFolderPart, StepsOverTheSecondBytesOfDoubleByteCharacters)
+{
+    struct {
+        const char* path;
+        const char* folder;
+    } cases[] = {
+        {"C:\\\x95\x5C\x8E\xA6\\a.txt", "C:\\\x95\x5C\x8E\xA6\\"},   // a file in the folder "to show"
+        {"C:\\\x83\x5C", "C:\\"},                                    // "So": its 0x5C is no separator
+        {"C:\\\x83\x7C\x83\x43\\", "C:\\\x83\x7C\x83\x43\\"},        // "Po-i": its 0x7C is no bar
+        {"C:\\\x83\x5C\\|D:\\", "C:\\\x83\x5C\\"},                   // a real bar still ends the scan
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FolderPart(c.path, 260, ShiftJisLeadByte), c.folder) << c.path;
 }

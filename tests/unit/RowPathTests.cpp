@@ -33,6 +33,8 @@ TEST(RowPath, ComposesThePathOfEachKindOfRow)
         {"", 25, "Z:\\", "Z:\\"},
         {"", MyDocuments, "Documents", Documents},
         {"C:\\Docs\\", 254, "x", "C:\\Docs\\"},   // no such kind: the folder
+        {"C:\\Docs\\", File, "", ""},             // an entry with no name that opens it: no path
+        {"C:\\Docs\\", Folder, "", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Compose(c.folder, c.kind, c.name), c.path) << c.folder << " + " << c.name;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "filelist/TextSplit.h"
+#include "tests/unit/LeadByteRules.h"
 
 namespace {
 
@@ -28,6 +29,16 @@ public:
     char folder[PathBufferSize];
     char pattern[PathBufferSize];
 };
+
+template <std::size_t N> void ExpectParts(const ListTextCase (&cases)[N], LeadByteRule isLead)
+{
+    for (const ListTextCase& c : cases) {
+        Parts parts(c.folderBefore, c.patternBefore);
+        EXPECT_TRUE(ApplyListText(c.text, parts.folder, parts.pattern, isLead)) << (c.text ? c.text : "(null)");
+        EXPECT_STREQ(parts.folder, c.folderAfter) << (c.text ? c.text : "(null)");
+        EXPECT_STREQ(parts.pattern, c.patternAfter) << (c.text ? c.text : "(null)");
+    }
+}
 
 }   // namespace
 
@@ -65,12 +76,40 @@ TEST(ApplyListText, TakesTheTextApart)
         // only the first character changes
         {"c:\\dATA\\sub\\", "", "*.*", "C:\\dATA\\sub\\", "*.*"},
     };
-    for (const ListTextCase& c : cases) {
-        Parts parts(c.folderBefore, c.patternBefore);
-        EXPECT_TRUE(ApplyListText(c.text, parts.folder, parts.pattern)) << (c.text ? c.text : "(null)");
-        EXPECT_STREQ(parts.folder, c.folderAfter) << (c.text ? c.text : "(null)");
-        EXPECT_STREQ(parts.pattern, c.patternAfter) << (c.text ? c.text : "(null)");
-    }
+    ExpectParts(cases, NoLeadBytes);
+}
+
+TEST(ApplyListText, ReadsSlashesAsBackslashes)
+{
+    const ListTextCase cases[] = {
+        {"C:/x/fs/", "C:\\Old\\", "*.txt", "C:\\x\\fs\\", "*.txt"},    // a folder, pattern kept
+        {"C:\\x/fs/", "C:\\Old\\", "*.txt", "C:\\x\\fs\\", "*.txt"},   // mixed separators
+        {"c:/x/fs/*.txt", "", "*.*", "C:\\x\\fs\\", "*.txt"},          // a folder and its pattern
+        {"//server/share/", "", "*.*", "\\\\server\\share\\", "*.*"},
+        {"/*.log", "C:\\Old\\", "*.*", "C:\\Old\\", "*.log"},           // a leading one that is the only one
+        {"C:\\Old\\sub/*.doc", "", "*.*", "C:\\Old\\sub\\", "*.doc"},   // SetPattern's folder part
+    };
+    ExpectParts(cases, NoLeadBytes);
+}
+
+TEST(ApplyListText, StepsOverTheSecondBytesOfDoubleByteCharacters)
+{
+    const ListTextCase cases[] = {
+        {"C:\\\x83\x7C\x83\x43\\", "", "*.*", "C:\\\x83\x7C\x83\x43\\", "*.*"},   // "Po-i\"
+        {"C:\\\x95\x5C\\*.txt", "", "*.*", "C:\\\x95\x5C\\", "*.txt"},
+        {"C:\\\x83\x5C", "", "*.*", "C:\\", "\x83\x5C"},                       // "So" is a pattern
+        {"\x83\x5C*.txt", "C:\\Old\\", "*.*", "C:\\Old\\", "\x83\x5C*.txt"},   // no separator at all
+        {"C:\\\x83\x2F", "", "*.*", "C:\\", "\x83\x2F"},                       // a 0x2F after a lead byte is no "/"
+    };
+    ExpectParts(cases, ShiftJisLeadByte);
+}
+
+TEST(HasOneBackslash, CountsBackslashCharacters)
+{
+    EXPECT_TRUE(HasOneBackslash("C:\\", ShiftJisLeadByte));
+    EXPECT_TRUE(HasOneBackslash("\x83\x5C\\", ShiftJisLeadByte));
+    EXPECT_FALSE(HasOneBackslash("C:\\\x83\x5C\\", ShiftJisLeadByte));
+    EXPECT_FALSE(HasOneBackslash("", NoLeadBytes));
 }
 
 TEST(ApplyListText, RefusesPartsLongerThan259AndChangesNothing)
@@ -92,14 +131,14 @@ TEST(ApplyListText, RefusesPartsLongerThan259AndChangesNothing)
     };
     for (const std::string& text : texts) {
         Parts parts("C:\\Old\\", "*.old");
-        EXPECT_FALSE(ApplyListText(text.c_str(), parts.folder, parts.pattern)) << text.size();
+        EXPECT_FALSE(ApplyListText(text.c_str(), parts.folder, parts.pattern, NoLeadBytes)) << text.size();
         EXPECT_STREQ(parts.folder, "C:\\Old\\");
         EXPECT_STREQ(parts.pattern, "*.old");
     }
 
     Parts parts("C:\\Old\\", "*.old");
     ASSERT_EQ(folder259.size(), 259u);
-    EXPECT_TRUE(ApplyListText((folder259 + pattern259).c_str(), parts.folder, parts.pattern));
+    EXPECT_TRUE(ApplyListText((folder259 + pattern259).c_str(), parts.folder, parts.pattern, NoLeadBytes));
     EXPECT_EQ(std::string(parts.folder), folder259);
     EXPECT_EQ(std::string(parts.pattern), pattern259);
 }
@@ -107,7 +146,7 @@ TEST(ApplyListText, RefusesPartsLongerThan259AndChangesNothing)
 TEST(ApplyListText, LeavesBytesAfterTheNulAlone)
 {
     Parts parts("C:\\Old\\", "*.old");
-    ASSERT_TRUE(ApplyListText("D:\\x\\*.t", parts.folder, parts.pattern));
+    ASSERT_TRUE(ApplyListText("D:\\x\\*.t", parts.folder, parts.pattern, NoLeadBytes));
     EXPECT_EQ(parts.folder[5], 0);
     EXPECT_EQ(parts.folder[PathBufferSize - 1], 'x');
     EXPECT_EQ(parts.pattern[PathBufferSize - 1], 'y');
@@ -118,7 +157,7 @@ namespace {
 std::vector<std::string> Split(const char* pattern, int max = MaxSubPatterns)
 {
     std::string_view parts[MaxSubPatterns + 1];
-    int count = SplitPatternList(pattern, parts, max);
+    int count = SplitPatternList(pattern, parts, max, NoLeadBytes);
     return std::vector<std::string>(parts, parts + count);
 }
 
