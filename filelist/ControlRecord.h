@@ -6,6 +6,8 @@
 
 class ListingRows;
 
+constexpr std::uint32_t IconRequestCapacity = 128;
+
 struct ControlRecord {
     std::uintptr_t listWindow;   // HWND
     std::uint32_t flags;
@@ -23,5 +25,15 @@ struct ControlRecord {
     bool restoringView;        // while a refresh puts the selection back: no selection change is noted
     bool filled;               // the first fill has run
     std::uint8_t changesDue;   // ReportChanges: ListChange bits not yet taken by the parent
-    ListingRows* rows;         // the shown rows, in display order; owned with the record
+    // The row (its index in the rows' pool, plus 1) whose label is widest in the list's font;
+    // 0 until measured after a fill. While widestLabelOnly is set (a switch into a view that
+    // measures every label), only that row answers with its label, every other with "".
+    std::uint32_t widestLabel;
+    bool widestLabelOnly;
+    // Rows (indexes in the rows' pool) whose own icons were asked for and are looked up in idle
+    // time; emptied by each fill.
+    std::uint32_t iconRequests[IconRequestCapacity];
+    std::uint32_t iconRequestCount;
+    std::uint32_t iconGeneration;   // counts the fills: a lookup that outlived its rows is dropped
+    ListingRows* rows;              // the shown rows, in display order; owned with the record
 };

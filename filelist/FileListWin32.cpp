@@ -308,6 +308,11 @@ std::int32_t AddColumn(ControlSlot* slot, std::int32_t position, const char* key
                  static_cast<std::size_t>(record->columnCount - index));
     record->columnKinds[index] = kind;
     record->columnCount++;
+    // The rows keep the creation and last-access times only for lists that show them: a column
+    // that shows one lists the folder again.
+    if ((kind == ColumnCreated || kind == ColumnAccessed) && record->folder[0] && record->rows->PoolCount() > 0 &&
+        !record->rows->KeepsCreatedAndAccessed())
+        FillList(slot, record->folder);
     return index;
 }
 

@@ -29,7 +29,6 @@ void OnColumnClick(ControlSlot* slot, int column)
         record->sortColumn = column;
         record->sortDirection = 1;
     }
-    PaintingSuspended painting(ListWindowOf(slot));
     SortList(slot);
     ShowSortMark(slot);
 }

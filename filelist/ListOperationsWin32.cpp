@@ -9,7 +9,9 @@
 #include "filelist/monitor/MonitorWin32.h"
 #include "filelist/navigation/NavigationRules.h"
 #include "filelist/rows/CellTextWin32.h"
+#include "filelist/rows/FileIconsWin32.h"
 #include "filelist/rows/FillListWin32.h"
+#include "filelist/rows/OwnerDataWin32.h"
 #include "winlib/BoundedText.h"
 #include "winlib/ModuleWin32.h"
 
@@ -48,6 +50,7 @@ void ListRelease(ControlSlot* slot)
     if (record->requesterWindow)   // the requester closes, frees its icon, enables the list
         SendMessageA(reinterpret_cast<HWND>(record->requesterWindow), WM_CLOSE, 0, 0);
     UnwatchFolder(ListWindowOf(slot));
+    ReleaseFileIcons(slot);
     auto* control = static_cast<FileListControl*>(slot->controlRecord);
     slot->controlRecord = nullptr;
     control->~FileListControl();
@@ -74,7 +77,10 @@ std::int32_t ListRemoveItem(ControlSlot* slot, std::int32_t row)
 {
     if (!ShownRow(slot, row))
         return 0;
-    RecordOf(slot)->rows->RemoveFromOrder(static_cast<std::size_t>(row));
+    ControlRecord* record = RecordOf(slot);
+    if (record->rows->RowIndexAt(static_cast<std::size_t>(row)) + 1 == record->widestLabel)
+        record->widestLabel = 0;   // measured again when next needed
+    record->rows->RemoveFromOrder(static_cast<std::size_t>(row));
     return static_cast<std::int32_t>(Send(slot, LVM_DELETEITEM, row, 0));   // the view's count and states follow
 }
 
@@ -182,6 +188,17 @@ std::int32_t ListGetAttribute(ControlSlot* slot, std::int32_t attribute)
     return ModeOfViewStyle(static_cast<DWORD>(GetWindowLongPtrA(ListWindowOf(slot), GWL_STYLE)));
 }
 
+void SetStyle(HWND list, DWORD style)
+{
+    SetWindowLongPtrA(list, GWL_STYLE, static_cast<LONG_PTR>(style));
+}
+
+// A switch of the view keeps what the user sees (item width, positions after the arrange,
+// selection, focus, top row) and lets the list view lay its items out once: the new view
+// without auto-arrange while painting is off, painting on so that the scroll bars settle on the
+// final area, then one arrange with painting off and the style restored. The small icon and
+// list views size their items by the widest label, which the list view finds by asking every
+// row: the widest row, measured once per fill, then answers alone.
 void ListSetAttribute(ControlSlot* slot, std::int32_t attribute, std::int32_t value)
 {
     if (attribute != DisplayModeAttribute)
@@ -189,10 +206,28 @@ void ListSetAttribute(ControlSlot* slot, std::int32_t attribute, std::int32_t va
     HWND list = ListWindowOf(slot);
     const std::int32_t number = slot->number;
     auto style = static_cast<DWORD>(GetWindowLongPtrA(list, GWL_STYLE));
-    // The list view rearranges its rows and may notify: the list is found again after it.
-    SetWindowLongPtrA(list, GWL_STYLE, static_cast<LONG_PTR>((style & ~ViewBits) | ViewStyleOfMode(value)));
-    if (FileListSlot(number))
+    const DWORD view = ViewStyleOfMode(value);
+    const DWORD wanted = (style & ~ViewBits) | view;
+    const bool iconView = view == LVS_ICON || view == LVS_SMALLICON;
+    const bool arrange = iconView && (style & LVS_AUTOARRANGE);
+    if (view == LVS_SMALLICON || view == LVS_LIST) {
+        MeasureWidestLabel(slot);
+        RecordOf(slot)->widestLabelOnly = true;
+    }
+    // The list view rearranges its rows and may notify: the list is found again after each step.
+    {
+        PaintingSuspended painting(list);
+        SetStyle(list, arrange ? wanted & ~LVS_AUTOARRANGE : wanted);
+    }
+    if (arrange && FileListSlot(number)) {
+        PaintingSuspended painting(list);
+        SendMessageA(list, LVM_ARRANGE, LVA_DEFAULT, 0);
+        SetStyle(list, wanted);
+    }
+    if (ControlSlot* found = FileListSlot(number)) {
+        RecordOf(found)->widestLabelOnly = false;
         RedrawWindow(list, nullptr, nullptr, RDW_UPDATENOW);
+    }
 }
 
 std::int32_t ListGetItemAttribute(ControlSlot* slot, std::int32_t, std::int32_t attribute, std::int32_t column)

@@ -1,5 +1,6 @@
 // Host.Rows, Host.RowCount, Host.Columns, Host.ViewMode, Host.DisplayMode, Host.SortMark,
-// Host.TopIndex, Host.ListExStyle, Host.FindItem: everything is read with list-view and header messages, as
+// Host.TopIndex, Host.ItemRect, Host.RowImage, Host.ListExStyle, Host.FindItem: everything is read with list-view
+// and header messages, as
 // another program would see the list (and, for an owner-data list's data values, with the
 // question the list view asks its owner).
 #include "hostsim/ListReading.h"
@@ -25,20 +26,29 @@ int ColumnCount(HWND list)
     return count;
 }
 
-// A row's data value. An owner-data list view keeps none (it reads as 0), so its owner is asked,
-// as the list view itself asks it for what it paints: LVN_GETDISPINFO to the list's parent.
-LPARAM RowData(HWND list, int row, LPARAM fromList)
+// What the list view asks an owner-data list's owner for a row as it paints: LVN_GETDISPINFO to
+// the list's parent.
+LVITEMA AskOwner(HWND list, int row, UINT mask)
 {
-    if (!(GetWindowLongPtrA(list, GWL_STYLE) & LVS_OWNERDATA))
-        return fromList;
     NMLVDISPINFOA info = {};
     info.hdr.hwndFrom = list;
     info.hdr.idFrom = static_cast<UINT_PTR>(GetWindowLongPtrA(list, GWLP_ID));
     info.hdr.code = LVN_GETDISPINFOA;
-    info.item.mask = LVIF_PARAM;
+    info.item.mask = mask;
     info.item.iItem = row;
     SendMessageA(GetParent(list), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
-    return info.item.lParam;
+    return info.item;
+}
+
+bool IsOwnerData(HWND list)
+{
+    return (GetWindowLongPtrA(list, GWL_STYLE) & LVS_OWNERDATA) != 0;
+}
+
+// A row's data value. An owner-data list view keeps none (it reads as 0), so its owner is asked.
+LPARAM RowData(HWND list, int row, LPARAM fromList)
+{
+    return IsOwnerData(list) ? AskOwner(list, row, LVIF_PARAM).lParam : fromList;
 }
 
 void PushRow(lua_State* L, HWND list, int row, int columns)
@@ -194,6 +204,37 @@ int HostTopIndex(lua_State* L)
     return 1;
 }
 
+int HostItemRect(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    RECT bounds = {LVIR_BOUNDS, 0, 0, 0};
+    if (!SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(luaL_checkint(L, 2)),
+                      reinterpret_cast<LPARAM>(&bounds)))
+        return 0;
+    lua_pushnumber(L, bounds.left);
+    lua_pushnumber(L, bounds.top);
+    lua_pushnumber(L, bounds.right - bounds.left);
+    lua_pushnumber(L, bounds.bottom - bounds.top);
+    return 4;
+}
+
+// The image index of a row, asked as the list view asks when it paints (of an owner-data list,
+// its owner).
+int HostRowImage(lua_State* L)
+{
+    HWND list = CheckListView(L, 1);
+    int row = luaL_checkint(L, 2);
+    LVITEMA item = {};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    if (IsOwnerData(list))
+        item = AskOwner(list, row, LVIF_IMAGE);
+    else
+        SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    lua_pushnumber(L, item.iImage);
+    return 1;
+}
+
 int HostListExStyle(lua_State* L)
 {
     HWND list = CheckListView(L, 1);
@@ -241,6 +282,8 @@ void RegisterListReadingFunctions(lua_State* L)
                                          {"Columns", HostColumns},
                                          {"ViewMode", HostViewMode},
                                          {"TopIndex", HostTopIndex},
+                                         {"ItemRect", HostItemRect},
+                                         {"RowImage", HostRowImage},
                                          {"DisplayMode", HostDisplayMode},
                                          {"SortMark", HostSortMark},
                                          {"TextWidth", HostTextWidth},

@@ -125,9 +125,9 @@ const char* RowCellText(const ListingRows& rows, const ListingRow& row, std::uin
         return ListingCellText(rows, row, columnKind, listModule.extensionCache.typeNamePool, scratch, scratchSize);
     if (!IsListedEntry(row))
         return "";
-    std::uint64_t time = columnKind == ColumnCreated ? row.created
+    std::uint64_t time = columnKind == ColumnCreated ? rows.Created(row)
         : columnKind == ColumnModified               ? row.written
-                                                     : row.accessed;
+                                                     : rows.Accessed(row);
     const char* text = DateText(FileTimeOf(time));
     return text ? text : "";
 }

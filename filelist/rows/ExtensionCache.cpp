@@ -32,17 +32,6 @@ bool KeyEquals(const char* a, const char* b)
     return std::memcmp(a, b, ExtensionKeySize) == 0;
 }
 
-bool IsPerFileKey(const char* key)
-{
-    static const char perFile[][ExtensionKeySize] = {
-        {'E', 'X', 'E', 0}, {'I', 'C', 'O', 0}, {'L', 'N', 'K', 0}, {'I', 'C', 'L', 0}};
-    for (const char* candidate : perFile) {
-        if (KeyEquals(key, candidate))
-            return true;
-    }
-    return false;
-}
-
 BlockMemory MemoryOf(const ExtensionCache* cache)
 {
     return BlockMemory{cache->allocate, cache->release};
@@ -67,7 +56,18 @@ bool MakeExtensionKey(const char* path, char key[ExtensionKeySize], LeadByteRule
         if (step == 2)
             key[i + 1] = candidate[i + 1];
     }
-    return !IsPerFileKey(key);
+    return true;
+}
+
+bool IsPerFileKey(const char key[ExtensionKeySize])
+{
+    static const char perFile[][ExtensionKeySize] = {
+        {'E', 'X', 'E', 0}, {'I', 'C', 'O', 0}, {'L', 'N', 'K', 0}, {'I', 'C', 'L', 0}};
+    for (const char* candidate : perFile) {
+        if (KeyEquals(key, candidate))
+            return true;
+    }
+    return false;
 }
 
 bool InitExtensionCache(ExtensionCache* cache, void* (*allocate)(std::size_t), void (*release)(void*))

@@ -11,8 +11,11 @@ constexpr std::size_t ExtensionKeySize = 4;   // NUL-padded when shorter
 // The cache key of a full path: the text after its last '.' (the whole path when it has none),
 // read by characters of the code page (isLead); single-byte characters upper-cased (0x61..0x7F
 // lowered by 0x20), the bytes of two-byte characters kept. Returns false when the path is not
-// cached: a candidate longer than four bytes, or EXE, ICO, LNK, ICL.
+// cached: a candidate longer than four bytes.
 bool MakeExtensionKey(const char* path, char key[ExtensionKeySize], LeadByteRule isLead);
+// EXE, ICO, LNK and ICL: files whose icon is their own. Their entry holds the type's name and
+// the type's icon, which a row shows until the file's own icon is known.
+bool IsPerFileKey(const char key[ExtensionKeySize]);
 
 struct ExtensionEntry {
     char key[ExtensionKeySize];

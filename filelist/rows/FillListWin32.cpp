@@ -13,10 +13,12 @@
 #include "filelist/monitor/MonitorWin32.h"
 #include "filelist/navigation/NavigationRules.h"
 #include "filelist/rows/CellTextWin32.h"
+#include "filelist/rows/FileIconsWin32.h"
 #include "filelist/rows/FillListWin32.h"
 #include "filelist/rows/ListViewStateWin32.h"
 #include "filelist/rows/ListingRows.h"
 #include "filelist/rows/NameSet.h"
+#include "filelist/rows/OwnerDataWin32.h"
 #include "filelist/rows/ShortNamesWin32.h"
 #include "filelist/rows/SortKeys.h"
 #include "filelist/rows/WideTextWin32.h"
@@ -39,13 +41,21 @@ const ControlRecord* activeFill = nullptr;   // a fill does not run again inside
 
 // --- enumeration
 
-void TakeEntryData(ListingRow* row, const WIN32_FIND_DATAW& entry)
+void TakeEntryData(ListingRows& rows, ListingRow* row, const WIN32_FIND_DATAW& entry)
 {
     row->attributes = entry.dwFileAttributes;
     row->size = (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
-    row->created = FileTimeValue(entry.ftCreationTime);
     row->written = FileTimeValue(entry.ftLastWriteTime);
-    row->accessed = FileTimeValue(entry.ftLastAccessTime);
+    rows.SetCreatedAndAccessed(row, FileTimeValue(entry.ftCreationTime), FileTimeValue(entry.ftLastAccessTime));
+}
+
+// The creation and last-access times cost memory for every row: kept only when a column shows them.
+bool ShowsCreatedOrAccessed(const ControlRecord& record)
+{
+    for (int i = 0; i < record.columnCount; ++i)
+        if (record.columnKinds[i] == ColumnCreated || record.columnKinds[i] == ColumnAccessed)
+            return true;
+    return false;
 }
 
 // Rows named by a reported short name not yet settled: whether another entry of the folder
@@ -121,8 +131,8 @@ void NameOfEntry(const FolderListing& listing, const WIN32_FIND_DATAW& entry, st
 // The icon and type name of a file that has no ANSI name: from the extension cache when its
 // extension is spelt in the code page, else from the shell's wide call on the file (a path of
 // MAX_PATH or more gets neither).
-const char* TypeOfUnnamedFile(const FolderListing& listing, const wchar_t* name, int* icon, char* typeName,
-                              std::size_t typeNameSize)
+const char* TypeOfUnnamedFile(const FolderListing& listing, const wchar_t* name, int* icon, bool* ownIcon,
+                              char* typeName, std::size_t typeNameSize)
 {
     *icon = 0;
     typeName[0] = 0;
@@ -132,10 +142,11 @@ const char* TypeOfUnnamedFile(const FolderListing& listing, const wchar_t* name,
             dot = c;
     char extension[16];
     std::size_t extensionLength = 0;
-    char key[ExtensionKeySize];
+    char key[ExtensionKeySize] = {};
     ExtensionCache* cache = &listModule.extensionCache;
     bool cached = dot && NarrowExactly(dot, extension, sizeof extension, &extensionLength) &&
         MakeExtensionKey(extension, key, IsSystemLeadByte);
+    *ownIcon = cached && IsPerFileKey(key);
     const char* found = nullptr;
     std::int32_t cachedIcon = 0;
     if (cached && FindExtension(cache, key, &cachedIcon, &found)) {
@@ -149,8 +160,16 @@ const char* TypeOfUnnamedFile(const FolderListing& listing, const wchar_t* name,
     lstrcpyW(path, reinterpret_cast<const wchar_t*>(listing.wideFolder));
     lstrcatW(path, name);
     SHFILEINFOW info = {};
-    if (!SHGetFileInfoW(path, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON))
+    // A file with an icon of its own: the type's icon by the extension alone, as LookupFileType.
+    if (!SHGetFileInfoW(path, 0, &info, sizeof info,
+                        SHGFI_TYPENAME | (*ownIcon ? 0 : SHGFI_SYSICONINDEX | SHGFI_SMALLICON)))
         return typeName;
+    if (*ownIcon) {
+        SHFILEINFOW typeIcon = {};
+        SHGetFileInfoW(path, FILE_ATTRIBUTE_NORMAL, &typeIcon, sizeof typeIcon,
+                       SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+        info.iIcon = typeIcon.iIcon;
+    }
     *icon = info.iIcon;
     std::size_t length = 0;
     if (!NarrowExactly(info.szTypeName, typeName, typeNameSize, &length))
@@ -191,10 +210,12 @@ void SettleShortNames(ListingRows& rows, const FolderListing& listing)
         if (row->kind != File)
             continue;
         int icon = 0;   // typed by its own name now, as a file without a short name is
+        bool ownIcon = false;
         char unnamedType[UncachedTypeNameSize];
-        const char* typeName =
-            TypeOfUnnamedFile(listing, reinterpret_cast<const wchar_t*>(shown), &icon, unnamedType, sizeof unnamedType);
+        const char* typeName = TypeOfUnnamedFile(listing, reinterpret_cast<const wchar_t*>(shown), &icon, &ownIcon,
+                                                 unnamedType, sizeof unnamedType);
         row->icon = icon;
+        row->iconState = ownIcon ? OwnIconUnasked : IconKnown;
         rows.SetTypeName(row, typeName, listModule.extensionCache.typeNamePool, listModule.extensionCache.poolUsed);
     }
 }
@@ -210,19 +231,21 @@ void AddFileRow(ListingRows& rows, const FolderListing& listing, const WIN32_FIN
             RowIdentity(name.name, reinterpret_cast<const char16_t*>(name.shown), identity, sizeof identity)))
         return;
     int icon = 0;
+    bool ownIcon = false;
     const char* typeName;
     char unnamedType[UncachedTypeNameSize];
     if (name.length) {
         char fullPath[PathBufferSize];
         JoinPath(listing.folder, text, fullPath);   // fits: NameOfEntry saw to it
-        typeName = LookupFileType(fullPath, &icon);
+        typeName = LookupFileType(fullPath, &icon, &ownIcon);
     } else {
-        typeName = TypeOfUnnamedFile(listing, entry.cFileName, &icon, unnamedType, sizeof unnamedType);
+        typeName = TypeOfUnnamedFile(listing, entry.cFileName, &icon, &ownIcon, unnamedType, sizeof unnamedType);
     }
     ListingRow* row = AppendEntry(rows, listing, File, FileGroup, icon, name);
     if (!row)
         return;
-    TakeEntryData(row, entry);
+    row->iconState = ownIcon ? OwnIconUnasked : IconKnown;
+    TakeEntryData(rows, row, entry);
     rows.SetTypeName(row, typeName, listModule.extensionCache.typeNamePool, listModule.extensionCache.poolUsed);
 }
 
@@ -248,7 +271,7 @@ void Enumerate(ListingRows& rows, const FolderListing& listing, std::string_view
                 continue;
             NameOfEntry(listing, entry, 1, &name);
             if (ListingRow* row = AppendEntry(rows, listing, Folder, FolderGroup, listModule.folderIconIndex, name))
-                TakeEntryData(row, entry);
+                TakeEntryData(rows, row, entry);
         } else if (listing.files) {
             AddFileRow(rows, listing, entry);
         }
@@ -334,10 +357,11 @@ void ReleaseListing()
     listingPrepared = false;
 }
 
-const char* LookupFileType(const char* fullPath, int* icon)
+const char* LookupFileType(const char* fullPath, int* icon, bool* ownIcon)
 {
-    char key[ExtensionKeySize];
+    char key[ExtensionKeySize] = {};
     bool cached = MakeExtensionKey(fullPath, key, IsSystemLeadByte);
+    *ownIcon = cached && IsPerFileKey(key);
     const char* typeName = nullptr;
     std::int32_t cachedIcon = 0;
     if (cached && FindExtension(&listModule.extensionCache, key, &cachedIcon, &typeName)) {
@@ -345,7 +369,17 @@ const char* LookupFileType(const char* fullPath, int* icon)
         return typeName;
     }
     SHFILEINFOA info = {};
-    SHGetFileInfoA(fullPath, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON);
+    if (*ownIcon) {
+        // Files with icons of their own: the type's name as the file gives it, the type's icon by
+        // the extension alone (the file's own icon would be read from the file).
+        SHGetFileInfoA(fullPath, 0, &info, sizeof info, SHGFI_TYPENAME);
+        SHFILEINFOA typeIcon = {};
+        SHGetFileInfoA(fullPath, FILE_ATTRIBUTE_NORMAL, &typeIcon, sizeof typeIcon,
+                       SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+        info.iIcon = typeIcon.iIcon;
+    } else {
+        SHGetFileInfoA(fullPath, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON);
+    }
     *icon = info.iIcon;
     if (cached && AddExtension(&listModule.extensionCache, key, info.iIcon, info.szTypeName) &&
         FindExtension(&listModule.extensionCache, key, &cachedIcon, &typeName))
@@ -386,6 +420,8 @@ void FillList(ControlSlot* slot, const char* text)
         PaintingSuspended painting(list);
         StartDateGeneration();
         ListingRows rows;
+        if (ShowsCreatedOrAccessed(*record))
+            rows.KeepCreatedAndAccessed();
         if (record->folder[0])
             ListFolder(rows, *record);
         else
@@ -403,7 +439,17 @@ void FillList(ControlSlot* slot, const char* text)
         if ((slot = FileListSlot(number)) != nullptr) {
             record->rows->Swap(rows);   // the earlier rows go with `rows`
             record->filled = true;
+            record->widestLabel = 0;
+            ForgetIconRequests(slot);   // the rows they named are gone
+            // The small icon and list views size their items by the widest label again.
+            DWORD view = static_cast<DWORD>(GetWindowLongPtrA(list, GWL_STYLE)) & LVS_TYPEMASK;
+            if (view == LVS_SMALLICON || view == LVS_LIST) {
+                MeasureWidestLabel(slot);
+                record->widestLabelOnly = true;
+            }
             SendMessageA(list, LVM_SETITEMCOUNT, record->rows->Count(), 0);
+            if ((slot = FileListSlot(number)) != nullptr)
+                record->widestLabelOnly = false;
         }
     }
     activeFill = outerFill;

@@ -9,5 +9,7 @@ void FillList(ControlSlot* slot, const char* text);
 void PrepareListing();   // once: the extension cache
 void ReleaseListing();   // module shutdown
 // The small icon index and type name of a file; the text stays valid until the next call or
-// the next insertion into the cache. UI thread only.
-const char* LookupFileType(const char* fullPath, int* icon);
+// the next insertion into the cache. UI thread only. For programs, icons, shortcuts and icon
+// libraries (ownIcon) the icon is their type's, until the file's own is asked for
+// (FileIconsWin32.h); the file itself is not read.
+const char* LookupFileType(const char* fullPath, int* icon, bool* ownIcon);

@@ -42,6 +42,16 @@ void SelectRow(HWND list, int row)
     SetRowState(list, row, LVIS_SELECTED, LVIS_SELECTED);
 }
 
+void DeselectRow(HWND list, int row)
+{
+    SetRowState(list, row, 0, LVIS_SELECTED);
+}
+
+bool IsRowSelected(HWND list, int row)
+{
+    return (SendMessageA(list, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+}
+
 void SelectAllRows(HWND list)
 {
     SetRowState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
@@ -64,4 +74,22 @@ void ScrollRowToTop(HWND list, int row)
         return;
     int top = TopRow(list);
     SendMessageA(list, LVM_SCROLL, 0, (row - top) * (bounds.bottom - bounds.top));
+}
+
+int RowsPerPage(HWND list)
+{
+    return static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
+}
+
+void RedrawRowsInView(HWND list)
+{
+    RECT area;
+    if (!GetClientRect(list, &area))
+        return;
+    DWORD view = static_cast<DWORD>(GetWindowLongPtrA(list, GWL_STYLE)) & LVS_TYPEMASK;
+    RECT top = {LVIR_BOUNDS, 0, 0, 0};
+    if (view == LVS_REPORT && SendMessageA(list, LVM_GETITEMRECT, TopRow(list), reinterpret_cast<LPARAM>(&top)) &&
+        top.top > area.top)
+        area.top = top.top;   // below the header
+    InvalidateRect(list, &area, FALSE);
 }

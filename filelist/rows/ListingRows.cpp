@@ -11,6 +11,14 @@ namespace {
 
 constexpr std::size_t MaxPathLength = PathBufferSize - 1;
 
+bool IsAscii(const char* text)
+{
+    for (; *text; ++text)
+        if (static_cast<unsigned char>(*text) >= 0x80)
+            return false;
+    return true;
+}
+
 int CompareDriveKeys(const SortKey* a, const SortKey* b, std::int32_t direction)
 {
     return CompareDriveOrder(a->kind, b->kind, direction);
@@ -24,6 +32,7 @@ ListingRows::~ListingRows()
     std::free(names);
     std::free(order);
     std::free(shownNames);
+    std::free(times);
 }
 
 bool ListingRows::SetShownName(ListingRow* row, std::u16string_view text)
@@ -58,6 +67,8 @@ void ListingRows::ShrinkToFit()
 {
     if (rows && rowCapacity > count && count > 0 && Regrow(CHeapMemory, rows, count, count))
         rowCapacity = count;
+    if (times && timesCapacity > count && count > 0 && Regrow(CHeapMemory, times, 2 * count, 2 * count))
+        timesCapacity = count;
     if (names && nameCapacity > namesUsed && namesUsed > 0 && Regrow(CHeapMemory, names, namesUsed, namesUsed))
         nameCapacity = namesUsed;
 }
@@ -75,6 +86,9 @@ void ListingRows::Swap(ListingRows& other)
     std::swap(shownNames, other.shownNames);
     std::swap(shownUsed, other.shownUsed);
     std::swap(shownCapacity, other.shownCapacity);
+    std::swap(keepTimes, other.keepTimes);
+    std::swap(times, other.times);
+    std::swap(timesCapacity, other.timesCapacity);
 }
 
 bool ListingRows::AddText(std::string_view text, std::uint32_t* offset)
@@ -88,10 +102,29 @@ bool ListingRows::AddText(std::string_view text, std::uint32_t* offset)
     return true;
 }
 
+void ListingRows::SetCreatedAndAccessed(const ListingRow* row, std::uint64_t created, std::uint64_t accessed)
+{
+    if (!times)
+        return;
+    times[2 * IndexOf(*row)] = created;
+    times[2 * IndexOf(*row) + 1] = accessed;
+}
+
 ListingRow* ListingRows::Append(std::int32_t kind, RowGroup group, std::int32_t icon, std::string_view name)
 {
     if (!Reserve(CHeapMemory, rows, rowCapacity, count, count + 1, 256))
         return nullptr;
+    // The times grow with the rows; without memory for them the rows go on without times.
+    if (keepTimes && timesCapacity < rowCapacity) {
+        if (Regrow(CHeapMemory, times, 2 * count, 2 * rowCapacity)) {
+            timesCapacity = rowCapacity;
+        } else {
+            std::free(times);
+            times = nullptr;
+            timesCapacity = 0;
+            keepTimes = false;
+        }
+    }
     std::uint32_t nameOffset;
     if (!AddText(name, &nameOffset))
         return nullptr;
@@ -157,10 +190,17 @@ bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char
     auto* keys = static_cast<SortKey*>(std::malloc(sizeof(SortKey) * n));
     auto* keyOrder = static_cast<SortKey**>(std::malloc(sizeof(SortKey*) * shown * 2));   // and the sort's scratch
     char* letters = kind == ColumnAttributes ? static_cast<char*>(std::malloc(AttributeTextSize * n)) : nullptr;
-    // Names shown in another form than the rows' names: every name is compared as shown, widened.
+    // Names shown in another form than the rows' names: every name is compared as shown. The keys
+    // point at the shown names and at the rows' names of ASCII characters, which compare as
+    // widened; only the other names are widened, into one block of their length.
     const bool wide = kind == ColumnName && plan.method == SortMethod::Text && rows.HasShownNames() && widen;
-    char16_t* widened = wide ? static_cast<char16_t*>(std::malloc(sizeof(char16_t) * PathBufferSize * n)) : nullptr;
-    bool ready = keys && keyOrder && (kind != ColumnAttributes || letters) && (!wide || widened);
+    std::size_t widenedSize = 0;
+    for (std::size_t i = 0; wide && i < n; ++i)
+        if (!rows.ShownName(rows.rows[i]) && !IsAscii(rows.Name(rows.rows[i])))
+            widenedSize += std::strlen(rows.Name(rows.rows[i])) + 1;   // a character per byte at most
+    char16_t* widened = widenedSize ? static_cast<char16_t*>(std::malloc(sizeof(char16_t) * widenedSize)) : nullptr;
+    char16_t* nextWidened = widened;
+    bool ready = keys && keyOrder && (kind != ColumnAttributes || letters) && (!widenedSize || widened);
     for (std::size_t i = 0; ready && i < n; ++i) {
         const ListingRow& row = rows.rows[i];
         SortKey& key = keys[i];
@@ -175,13 +215,13 @@ bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char
             break;
         }
         case ColumnCreated:
-            key.key = row.created;
+            key.key = rows.Created(row);
             break;
         case ColumnModified:
             key.key = row.written;
             break;
         case ColumnAccessed:
-            key.key = row.accessed;
+            key.key = rows.Accessed(row);
             break;
         case ColumnAttributes: {
             char* text = letters + i * AttributeTextSize;
@@ -192,16 +232,16 @@ bool OrderListingRows(ListingRows& rows, const ControlRecord& record, const char
             break;
         }
         case ColumnName:
-            if (wide) {
-                char16_t* text = widened + i * PathBufferSize;
-                if (const char16_t* shown = rows.ShownName(row)) {
-                    CopyBounded(text, PathBufferSize, shown);
-                } else {
-                    widen(rows.Name(row), text, PathBufferSize);
-                }
-                SetKeyWideText(&key, text);
-            } else {
+            if (!wide) {
                 SetKeyText(&key, rows.Name(row));
+            } else if (const char16_t* shown = rows.ShownName(row)) {
+                SetKeyWideText(&key, shown);
+            } else if (IsAscii(rows.Name(row))) {
+                SetKeyAsciiText(&key, rows.Name(row));
+            } else {
+                const std::size_t room = widened + widenedSize - nextWidened;
+                SetKeyWideText(&key, nextWidened);
+                nextWidened += widen(rows.Name(row), nextWidened, room) + 1;
             }
             break;
         case ColumnType:

@@ -13,15 +13,19 @@
 // Listing order: "..", the folders, the files; drives and the documents row stand alone.
 enum RowGroup : std::uint8_t { ParentGroup, FolderGroup, FileGroup, OtherGroup };
 
+// A row's icon: final, or its type's while the file's own is not yet known (not asked for yet,
+// or asked for and on its way).
+enum IconState : std::uint8_t { IconKnown, OwnIconUnasked, OwnIconAsked };
+
 // A row's type name is an offset into the rows' own pool when this bit is set, else an offset
 // into the extension cache's typeNamePool (which may move while the fill adds to it).
 constexpr std::uint32_t TypeInNamePool = 0x80000000u;
 
+// A row's entry data; the creation and last-access times are kept beside the rows, only for
+// lists that show them (ListingRows::KeepCreatedAndAccessed).
 struct ListingRow {
     std::uint64_t size;
-    std::uint64_t created;   // file times, UTC
-    std::uint64_t written;
-    std::uint64_t accessed;
+    std::uint64_t written;   // last write, UTC file time
     std::uint32_t attributes;
     std::uint32_t name;   // offset into the name pool
     std::uint32_t typeName;
@@ -29,6 +33,7 @@ struct ListingRow {
     std::int32_t kind;     // ItemKind
     std::uint32_t shown;   // 1 + offset into the shown-name pool; 0: the name is what is shown
     RowGroup group;
+    IconState iconState;
 };
 
 // Widens a row's name into out (outCount characters with the NUL); returns the length.
@@ -53,6 +58,14 @@ public:
     bool SetName(ListingRow* row, std::string_view name);
     ListingRow* PoolRow(std::size_t index) { return &rows[index]; }   // index < PoolCount()
 
+    // Before the first Append: the rows keep their creation and last-access times too.
+    void KeepCreatedAndAccessed() { keepTimes = true; }
+    bool KeepsCreatedAndAccessed() const { return keepTimes; }
+    // Without kept times (or memory for them) nothing is stored and both read as 0.
+    void SetCreatedAndAccessed(const ListingRow* row, std::uint64_t created, std::uint64_t accessed);
+    std::uint64_t Created(const ListingRow& row) const { return times ? times[2 * IndexOf(row)] : 0; }
+    std::uint64_t Accessed(const ListingRow& row) const { return times ? times[2 * IndexOf(row) + 1] : 0; }
+
     bool BuildOrder();   // order = the listing order; false without memory
     const char* Name(const ListingRow& row) const { return names + row.name; }
     const char* TypeName(const ListingRow& row, const char* typeNamePool) const;
@@ -62,6 +75,8 @@ public:
     // Rows shown: the order's length (0 until BuildOrder).
     std::size_t Count() const { return order ? shown : 0; }
     std::size_t PoolCount() const { return count; }   // rows gathered, shown or not
+    const ListingRow& Row(std::size_t i) const { return rows[i]; }
+    ListingRow& Row(std::size_t i) { return rows[i]; }
     const ListingRow& RowInOrder(std::size_t i) const { return rows[order[i]]; }
     // The row at display position `position`; nullptr when no row is shown there.
     const ListingRow* AtPosition(std::int64_t position) const
@@ -79,6 +94,7 @@ public:
 
 private:
     friend bool OrderListingRows(ListingRows&, const ControlRecord&, const char*, WidenText);
+    std::size_t IndexOf(const ListingRow& row) const { return static_cast<std::size_t>(&row - rows); }
     ListingRow* rows = nullptr;
     std::size_t count = 0;   // rows in the pool
     std::size_t shown = 0;   // entries of order
@@ -90,6 +106,9 @@ private:
     char16_t* shownNames = nullptr;
     std::size_t shownUsed = 0;
     std::size_t shownCapacity = 0;
+    bool keepTimes = false;
+    std::uint64_t* times = nullptr;   // created and accessed of each row, in pairs
+    std::size_t timesCapacity = 0;    // rows' pairs that times holds
 };
 
 // Sorts the display order by the record's sort column and direction (PlanSort decides how) with

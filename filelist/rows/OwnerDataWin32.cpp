@@ -5,8 +5,10 @@
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/navigation/TypeAhead.h"
 #include "filelist/rows/CellTextWin32.h"
+#include "filelist/rows/FileIconsWin32.h"
 #include "filelist/rows/WideTextWin32.h"
 #include "winlib/BoundedText.h"
+#include "winlib/HandlesWin32.h"
 
 namespace {
 
@@ -25,13 +27,13 @@ std::uint8_t ColumnKindAt(const ControlRecord* record, int column)
 // Image and data value; the row, or nullptr for a position where no row is shown. The list view
 // keeps no data values of its own: LVM_GETITEM with LVIF_PARAM asks here (Wine's comctl32;
 // checked by tests/scripts/filelist_listview_facts.lua).
-const ListingRow* AnswerRow(ControlRecord* record, const DisplayRequest& request)
+const ListingRow* AnswerRow(ControlSlot* slot, const DisplayRequest& request)
 {
-    const ListingRow* row = record->rows->AtPosition(request.row);
+    const ListingRow* row = RecordOf(slot)->rows->AtPosition(request.row);
     if (!row)
         return nullptr;
     if (request.mask & LVIF_IMAGE)
-        *request.image = row->icon;
+        *request.image = RowIcon(slot, static_cast<std::size_t>(request.row));
     if (request.mask & LVIF_PARAM)
         *request.data = row->kind;
     return row;
@@ -53,6 +55,30 @@ void CopyShownCell(ControlRecord* record, const ListingRow& row, int column, WCH
     char scratch[PathBufferSize];
     WidenAnsi(RowCellText(rows, row, kind, scratch, sizeof scratch), reinterpret_cast<char16_t*>(out),
               static_cast<std::size_t>(outCount));
+}
+
+// While a view switch measures the labels, every row but the widest shows "" as its label.
+bool LabelHidden(const ControlRecord* record, int position, int column)
+{
+    return record->widestLabelOnly && column == 0 &&
+        record->rows->RowIndexAt(static_cast<std::size_t>(position)) + 1 != record->widestLabel;
+}
+
+constexpr UINT FirstTableCharacter = 0x20;
+constexpr UINT LastTableCharacter = 0x7E;
+
+// The width of a label of printable ASCII from its characters' advances; false for any other.
+bool SumOfAdvances(const char* text, const INT* advances, LONG* width)
+{
+    LONG sum = 0;
+    for (; *text; ++text) {
+        auto c = static_cast<unsigned char>(*text);
+        if (c < FirstTableCharacter || c > LastTableCharacter)
+            return false;
+        sum += advances[c];
+    }
+    *width = sum;
+    return true;
 }
 
 #ifndef LVFI_SUBSTRING
@@ -115,18 +141,66 @@ void AnswerDisplayInfo(ControlSlot* slot, const NMHDR* header)
     ControlRecord* record = RecordOf(slot);
     if (header->code == LVN_GETDISPINFOW) {
         LVITEMW& item = const_cast<NMLVDISPINFOW*>(reinterpret_cast<const NMLVDISPINFOW*>(header))->item;
-        const ListingRow* row = AnswerRow(record, {item.mask, item.iItem, &item.iImage, &item.lParam});
-        if (row && (item.mask & LVIF_TEXT))
+        const ListingRow* row = AnswerRow(slot, {item.mask, item.iItem, &item.iImage, &item.lParam});
+        if (!row || !(item.mask & LVIF_TEXT))
+            return;
+        if (!LabelHidden(record, item.iItem, item.iSubItem))
             CopyShownCell(record, *row, item.iSubItem, item.pszText, item.cchTextMax);
+        else if (item.pszText && item.cchTextMax > 0)
+            item.pszText[0] = 0;
         return;
     }
     LVITEMA& item = const_cast<NMLVDISPINFOA*>(reinterpret_cast<const NMLVDISPINFOA*>(header))->item;
-    const ListingRow* row = AnswerRow(record, {item.mask, item.iItem, &item.iImage, &item.lParam});
+    const ListingRow* row = AnswerRow(slot, {item.mask, item.iItem, &item.iImage, &item.lParam});
     if (row && (item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
         char scratch[PathBufferSize];
-        CopyBounded(item.pszText, static_cast<std::size_t>(item.cchTextMax),
-                    RowCellText(*record->rows, *row, ColumnKindAt(record, item.iSubItem), scratch, sizeof scratch));
+        CopyBounded(
+            item.pszText, static_cast<std::size_t>(item.cchTextMax),
+            LabelHidden(record, item.iItem, item.iSubItem)
+                ? ""
+                : RowCellText(*record->rows, *row, ColumnKindAt(record, item.iSubItem), scratch, sizeof scratch));
     }
+}
+
+void MeasureWidestLabel(ControlSlot* slot)
+{
+    ControlRecord* record = RecordOf(slot);
+    if (!record || record->widestLabel)
+        return;
+    HWND list = ListWindowOf(slot);
+    HDC dc = GetDC(list);
+    if (!dc)
+        return;
+    {
+        SelectedObject font(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+        // A label of printable ASCII is as wide as its characters' advances together, read once;
+        // any other label is measured whole.
+        INT advances[LastTableCharacter + 1] = {};
+        const bool table = GetCharWidth32W(dc, FirstTableCharacter, LastTableCharacter, advances + FirstTableCharacter);
+        const ListingRows& rows = *record->rows;
+        const std::uint8_t kind = ColumnKindAt(record, 0);
+        LONG widest = -1;
+        char scratch[PathBufferSize];
+        WCHAR text[PathBufferSize];
+        for (std::size_t i = 0; i < rows.Count(); ++i) {
+            const ListingRow& row = rows.RowInOrder(i);
+            const char* narrow = kind == ColumnName && rows.ShownName(row)
+                ? nullptr
+                : RowCellText(rows, row, kind, scratch, sizeof scratch);
+            LONG width = 0;
+            if (!table || !narrow || !SumOfAdvances(narrow, advances, &width)) {
+                CopyShownCell(record, row, 0, text, PathBufferSize);
+                SIZE size = {};
+                GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+                width = size.cx;
+            }
+            if (width > widest) {
+                widest = width;
+                record->widestLabel = rows.RowIndexAt(i) + 1;
+            }
+        }
+    }
+    ReleaseDC(list, dc);
 }
 
 std::intptr_t FindItem(ControlSlot* slot, const NMHDR* header)

@@ -24,12 +24,13 @@ std::uint32_t Fold(std::uint32_t c)
     return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
 }
 
-// Case-insensitive for A-Z only (folded onto a-z), units compared unsigned.
-template <typename Unit> int CompareFolded(const Unit* a, const Unit* b)
+// Case-insensitive for A-Z only (folded onto a-z), units compared unsigned (ASCII units as
+// their wide value).
+template <typename Unit, typename Other = Unit> int CompareFolded(const Unit* a, const Other* b)
 {
     for (;; ++a, ++b) {
         std::uint32_t x = Fold(static_cast<std::make_unsigned_t<Unit>>(*a));
-        std::uint32_t y = Fold(static_cast<std::make_unsigned_t<Unit>>(*b));
+        std::uint32_t y = Fold(static_cast<std::make_unsigned_t<Other>>(*b));
         if (x != y)
             return x < y ? -1 : 1;
         if (x == 0)
@@ -37,20 +38,24 @@ template <typename Unit> int CompareFolded(const Unit* a, const Unit* b)
     }
 }
 
-template <typename Unit> const Unit* TextOf(const SortKey* key);
-template <> const char* TextOf<char>(const SortKey* key)
+template <typename Unit> int CompareKeyTexts(const SortKey* a, const SortKey* b);
+template <> int CompareKeyTexts<char>(const SortKey* a, const SortKey* b)
 {
-    return KeyText(key);
+    return CompareFolded(KeyText(a), KeyText(b));
 }
-template <> const char16_t* TextOf<char16_t>(const SortKey* key)
+template <> int CompareKeyTexts<char16_t>(const SortKey* a, const SortKey* b)
 {
-    return KeyWideText(key);
+    if (IsAsciiKey(a))
+        return IsAsciiKey(b) ? CompareFolded(KeyAsciiText(a), KeyAsciiText(b))
+                             : CompareFolded(KeyAsciiText(a), KeyWideText(b));
+    return IsAsciiKey(b) ? CompareFolded(KeyWideText(a), KeyAsciiText(b))
+                         : CompareFolded(KeyWideText(a), KeyWideText(b));
 }
 
 template <typename Unit> int CompareTextOf(const SortKey* a, const SortKey* b, std::int32_t direction)
 {
     if (a->kind == b->kind)
-        return direction * CompareFolded(TextOf<Unit>(a), TextOf<Unit>(b));
+        return direction * CompareKeyTexts<Unit>(a, b);
     if (IsParentRow(a->kind))
         return -1;
     if (IsParentRow(b->kind))
@@ -59,7 +64,7 @@ template <typename Unit> int CompareTextOf(const SortKey* a, const SortKey* b, s
         return -direction;
     if (!IsDriveRow(a->kind) && !IsDriveRow(b->kind))
         return direction;
-    return direction * CompareFolded(TextOf<Unit>(a), TextOf<Unit>(b));
+    return direction * CompareKeyTexts<Unit>(a, b);
 }
 
 int CompareUnsigned(std::uint64_t a, std::uint64_t b)

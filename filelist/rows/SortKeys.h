@@ -22,13 +22,28 @@ inline const char* KeyText(const SortKey* key)
 {
     return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(key->key));
 }
+// Keys of CompareWideText hold a wide text, or a narrow text of ASCII characters only, which
+// compares as its characters widened.
+constexpr std::uint64_t NarrowKeyText = 1ull << 63;
 inline void SetKeyWideText(SortKey* key, const char16_t* text)
 {
     key->key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(text));
 }
+inline void SetKeyAsciiText(SortKey* key, const char* text)
+{
+    key->key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(text)) | NarrowKeyText;
+}
+inline bool IsAsciiKey(const SortKey* key)
+{
+    return (key->key & NarrowKeyText) != 0;
+}
 inline const char16_t* KeyWideText(const SortKey* key)
 {
     return reinterpret_cast<const char16_t*>(static_cast<std::uintptr_t>(key->key));
+}
+inline const char* KeyAsciiText(const SortKey* key)
+{
+    return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(key->key & ~NarrowKeyText));
 }
 
 // The Size key of a cell text ("123 KB"): the number before the suffix; an empty cell (shorter
@@ -38,7 +53,7 @@ std::uint64_t SizeSortKey(const char* cellText);
 // Comparators: negative puts a first, positive b; direction is 1 (ascending) or -1.
 // ".." rows first in both directions; folders before files ascending, after them descending.
 int CompareText(const SortKey* a, const SortKey* b, std::int32_t direction);
-// CompareText over wide texts (the keys hold char16_t texts): the same rules, A-Z folded.
+// CompareText over wide texts (SetKeyWideText, SetKeyAsciiText): the same rules, A-Z folded.
 int CompareWideText(const SortKey* a, const SortKey* b, std::int32_t direction);
 int CompareNumber(const SortKey* a, const SortKey* b, std::int32_t direction);
 int CompareTime(const SortKey* a, const SortKey* b, std::int32_t direction);

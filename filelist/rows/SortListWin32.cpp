@@ -1,6 +1,7 @@
 // SortList: the shown rows' display order is sorted in memory with the fill's own sort, and
-// the list view's item states (kept by position) are moved to the rows' new positions. UI
-// thread, from a column click; holds no lock.
+// the list view's item states (kept by position) are moved to the rows' new positions; the rows
+// in view are repainted once, without turning painting off (which costs a repaint of its own).
+// UI thread, from a column click; holds no lock.
 #include "filelist/rows/SortListWin32.h"
 #include <windows.h>
 #include <commctrl.h>
@@ -9,6 +10,7 @@
 #include "filelist/FileListModuleWin32.h"
 #include "filelist/rows/ListViewStateWin32.h"
 #include "filelist/rows/WideTextWin32.h"
+#include "winlib/HandlesWin32.h"
 
 namespace {
 // The display position of a row (its data does not move when the order is sorted); -1 for none.
@@ -50,23 +52,35 @@ void SortList(ControlSlot* slot)
     }
 
     // Quiet: these state changes are told neither to the page nor to a change report, so no
-    // script code runs while the rows and marks are held.
+    // script code runs while the rows and marks are held. The states move first and change only
+    // the rows whose state changes; the rows in view are then marked for one repaint, which a
+    // scroll paints at once (it scrolls the marked area too).
     record->quietItemChanges = true;
     if (moveSelection) {
-        ClearSelection(list);
-        for (std::size_t i = 0; i < count; ++i)
-            if (marks[rows.RowIndexAt(i)])
-                SelectRow(list, static_cast<int>(i));
+        if (selected > RowsPerPage(list)) {   // many rows: with painting off, repainted once after
+            PaintingSuspended painting(list);
+            ClearSelection(list);
+            for (std::size_t i = 0; i < count; ++i)
+                if (marks[rows.RowIndexAt(i)])
+                    SelectRow(list, static_cast<int>(i));
+        } else {
+            for (int i = NextListRow(list, -1, LVNI_SELECTED); i >= 0; i = NextListRow(list, i, LVNI_SELECTED))
+                if (!marks[rows.RowIndexAt(static_cast<std::size_t>(i))])
+                    DeselectRow(list, i);
+            for (std::size_t i = 0; i < count; ++i)
+                if (marks[rows.RowIndexAt(i)] && !IsRowSelected(list, static_cast<int>(i)))
+                    SelectRow(list, static_cast<int>(i));
+        }
     }
     int focus = PositionOf(rows, focused);
     if (focus >= 0)
         FocusRow(list, focus);
     record->quietItemChanges = false;
     std::free(marks);
+    RedrawRowsInView(list);
     int newTop = PositionOf(rows, top);
     if (newTop > 0)
         ScrollRowToTop(list, newTop);
-    InvalidateRect(list, nullptr, TRUE);
 }
 
 void ShowSortMark(ControlSlot* slot)

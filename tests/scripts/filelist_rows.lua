@@ -117,16 +117,16 @@ end)
 
 T.case("a header sort keeps the selection and the focus on their rows", function()
   local list = F.create(T, root, "*.*", { AutoSort = true, MultiSelect = true })
-  Host.Select(list, { 2, 5 }, 5)   -- alpha.txt and Berry.txt, the focus on Berry.txt
+  Host.Select(list, { 2, 4 }, 4)   -- alpha.txt and banana.txt, the focus on banana.txt
   Host.PageMessages()
   Host.HeaderClick(list, 0)        -- Name descending
   T.same(F.names(list), { "..", "cherry.txt", "Berry.txt", "banana.txt", "Apple.txt", "alpha.txt", "Avocado" })
-  T.same(selectedNames(list), { "Berry.txt", "alpha.txt" })
-  T.eq(focusedName(list), "Berry.txt")
+  T.same(selectedNames(list), { "banana.txt", "alpha.txt" })   -- rows 3 and 5: rows 2 and 4 are no longer selected
+  T.eq(focusedName(list), "banana.txt")
   T.eq(selectionCommands(list), 0, "moving the selection with its rows is no selection change")
   Host.HeaderClick(list, 1)        -- Size ascending: 1 .. 5 bytes are all "1 KB", so the Name order stays
-  T.same(selectedNames(list), { "Berry.txt", "alpha.txt" })
-  T.same(Tovelgrid.GetSelectedItemTable(list).Name, { "Berry.txt", "alpha.txt" })
+  T.same(selectedNames(list), { "banana.txt", "alpha.txt" })
+  T.same(Tovelgrid.GetSelectedItemTable(list).Name, { "banana.txt", "alpha.txt" })
 end)
 
 T.case("a header sort keeps the top row at the top", function()

@@ -220,7 +220,8 @@ extern "C" __declspec(dllexport) int luaopen_testseams(lua_State* L)
                                          {"SlowWatch", SlowWatch},           {"RemovableDrives", RemovableDrives},
                                          {"Notifications", Notifications},   {"ErrorMode", GetMode},
                                          {"SetErrorMode", SetMode},          {"ShortNames", ShortNames},
-                                         {"ShellResources", ShellResources}, {nullptr, nullptr}};
+                                         {"ShellResources", ShellResources}, {"OwnIcons", OwnIcons},
+                                         {"OwnIconLookups", OwnIconLookups}, {nullptr, nullptr}};
     lua_newtable(L);
     luaL_register(L, nullptr, functions);
     return 1;

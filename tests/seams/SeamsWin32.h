@@ -24,3 +24,10 @@ int ShortNames(lua_State* L);
 // template 1024 is one of another shape; "real": the platform's own again. The captions are
 // read at the first Create, the template at each opening of the requester.
 int ShellResources(lua_State* L);
+
+// testseams.OwnIcons(pluginPath) -> imports redirected: every file the plugin asks about through
+// SHGetFileInfoW (its own-icon lookups, and the types of names the code page cannot spell) gets
+// an icon of its own, 1000 plus the number of lookups so far (the platform here answers index 0
+// for every file). testseams.OwnIconLookups() -> the lookups so far.
+int OwnIcons(lua_State* L);
+int OwnIconLookups(lua_State* L);

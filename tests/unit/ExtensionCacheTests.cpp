@@ -37,11 +37,11 @@ TEST(MakeExtensionKey, TakesTheUpperCasedTextAfterTheLastDot)
         {"C:\\Data\\a.", true, ""},
         {"C:\\x.\x7f~_", true, "\x5f\x5e_"},
         {"C:\\x.\xe4\xc4", true, "\xe4\xc4"},
-        {"C:\\x.exe", false, ""},
-        {"C:\\x.EXE", false, ""},
-        {"C:\\x.Ico", false, ""},
-        {"C:\\x.lnk", false, ""},
-        {"C:\\x.icl", false, ""},
+        {"C:\\x.exe", true, "EXE"},   // cached for their type: the icon is the file's own
+        {"C:\\x.EXE", true, "EXE"},
+        {"C:\\x.Ico", true, "ICO"},
+        {"C:\\x.lnk", true, "LNK"},
+        {"C:\\x.icl", true, "ICL"},
         {"C:\\x.exe2", true, "EXE2"},
         {"C:\\x.ex", true, "EX"},
     };
@@ -50,6 +50,20 @@ TEST(MakeExtensionKey, TakesTheUpperCasedTextAfterTheLastDot)
         std::string key = KeyOf(c.path, &cached);
         EXPECT_EQ(cached, c.cached) << c.path;
         EXPECT_EQ(key, c.key) << c.path;
+    }
+}
+
+TEST(MakeExtensionKey, ProgramsIconsAndShortcutsHaveIconsOfTheirOwn)
+{
+    for (const char* key : {"EXE", "ICO", "LNK", "ICL"}) {
+        char padded[ExtensionKeySize] = {};
+        std::memcpy(padded, key, 3);
+        EXPECT_TRUE(IsPerFileKey(padded)) << key;
+    }
+    for (const char* path : {"a.EXE2", "a.EX", "a.txt", "a.lnk2"}) {
+        char key[ExtensionKeySize];
+        ASSERT_TRUE(MakeExtensionKey(path, key, NoLeadBytes));
+        EXPECT_FALSE(IsPerFileKey(key)) << path;
     }
 }
 

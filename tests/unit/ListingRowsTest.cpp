@@ -32,14 +32,14 @@ RowGroup GroupOf(std::int32_t kind)
 
 void Fill(ListingRows& rows, const std::vector<Entry>& entries)
 {
+    rows.KeepCreatedAndAccessed();
     for (const Entry& e : entries) {
         ListingRow* row = rows.Append(e.kind, GroupOf(e.kind), 0, e.name);
         ASSERT_NE(row, nullptr);
         row->size = e.size;
         row->written = e.written;
         row->attributes = e.attributes;
-        row->created = e.created;
-        row->accessed = e.accessed;
+        rows.SetCreatedAndAccessed(row, e.created, e.accessed);
         rows.SetTypeName(row, e.type, nullptr, 0);
     }
     ASSERT_TRUE(rows.BuildOrder());
@@ -109,6 +109,76 @@ TEST(ListingRows, OrdersByEachColumnBothWays)
         EXPECT_TRUE(OrderListingRows(rows, Record("C:\\x\\", c.column, c.direction), nullptr));
         EXPECT_EQ(Names(rows), c.expected) << "column " << c.column << " direction " << c.direction;
     }
+}
+
+// Widens code page 1252's Latin-1 range byte by byte, as the platform would.
+std::size_t WidenLatin1(const char* text, char16_t* out, std::size_t outCount)
+{
+    std::size_t length = 0;
+    for (; text[length] && length + 1 < outCount; ++length)
+        out[length] = static_cast<unsigned char>(text[length]);
+    out[length] = 0;
+    return length;
+}
+
+TEST(ListingRows, NamesShownWideSortWithTheNarrowNamesAsShown)
+{
+    // name, shown name (or none), kind; ASCII names, names with bytes above 0x7F and shown names mix
+    struct Row {
+        const char* name;
+        const char16_t* shown;
+        std::int32_t kind;
+    };
+    const Row entries[] = {
+        {"..", nullptr, ParentFolder},   {"OMEGA~1.TXT", u"\u03A9mega.txt", File}, {"b.txt", nullptr, File},
+        {"\xC4pfel.txt", nullptr, File}, {"ALPHA~1.TXT", u"alpha2.txt", File},     {"A.txt", nullptr, File},
+        {"Zeta", nullptr, Folder},       {"ETA~1", u"\u0397ta", Folder},           {"\xE9t\xE9", nullptr, File},
+    };
+    ListingRows rows;
+    for (const Row& e : entries) {
+        ListingRow* row = rows.Append(e.kind, GroupOf(e.kind), 0, e.name);
+        ASSERT_NE(row, nullptr);
+        if (e.shown) {
+            ASSERT_TRUE(rows.SetShownName(row, e.shown));
+        }
+    }
+    ASSERT_TRUE(rows.BuildOrder());
+    EXPECT_TRUE(OrderListingRows(rows, Record("C:\\x\\", 0, 1), nullptr, WidenLatin1));
+    EXPECT_EQ(
+        Names(rows),
+        (Names_t{"..", "Zeta", "ETA~1", "A.txt", "ALPHA~1.TXT", "b.txt", "\xC4pfel.txt", "\xE9t\xE9", "OMEGA~1.TXT"}));
+    EXPECT_TRUE(OrderListingRows(rows, Record("C:\\x\\", 0, -1), nullptr, WidenLatin1));
+    EXPECT_EQ(
+        Names(rows),
+        (Names_t{"..", "OMEGA~1.TXT", "\xE9t\xE9", "\xC4pfel.txt", "b.txt", "ALPHA~1.TXT", "A.txt", "ETA~1", "Zeta"}));
+}
+
+TEST(ListingRows, CreatedAndAccessedTimesOnlyWhenKeptAndThroughGrowth)
+{
+    ListingRows kept;
+    kept.KeepCreatedAndAccessed();
+    ListingRows plain;
+    const int count = 1000;   // past several doublings of the rows
+    for (int i = 0; i < count; ++i) {
+        std::string name = "f" + std::to_string(i);
+        for (ListingRows* rows : {&kept, &plain}) {
+            ListingRow* row = rows->Append(File, FileGroup, 0, name);
+            ASSERT_NE(row, nullptr);
+            rows->SetCreatedAndAccessed(row, 5000 - i, 7000 + i);
+        }
+    }
+    kept.ShrinkToFit();
+    for (int i = 0; i < count; i += 97) {
+        EXPECT_EQ(kept.Created(kept.Row(i)), static_cast<std::uint64_t>(5000 - i));
+        EXPECT_EQ(kept.Accessed(kept.Row(i)), static_cast<std::uint64_t>(7000 + i));
+        EXPECT_EQ(plain.Created(plain.Row(i)), 0u);
+    }
+    ASSERT_TRUE(kept.BuildOrder());
+    ControlRecord record = Record("C:\\x\\", 0, 1);
+    record.columnKinds[0] = ColumnCreated;
+    record.columnKinds[1] = ColumnName;
+    ASSERT_TRUE(OrderListingRows(kept, record, nullptr));
+    EXPECT_EQ(kept.Name(kept.RowInOrder(0)), std::string("f999"));   // the oldest first
 }
 
 TEST(ListingRows, DriveListByNameFollowsTheRowKinds)
@@ -196,11 +266,11 @@ bool KeyLess(const ListingRows& rows, const ListingRow& a, const ListingRow& b, 
         return std::stoull(ListingCellText(rows, a, kind, nullptr, scratchA, sizeof scratchA)) <
             std::stoull(ListingCellText(rows, b, kind, nullptr, scratchB, sizeof scratchB));
     case ColumnCreated:
-        return a.created < b.created;
+        return rows.Created(a) < rows.Created(b);
     case ColumnModified:
         return a.written < b.written;
     case ColumnAccessed:
-        return a.accessed < b.accessed;
+        return rows.Accessed(a) < rows.Accessed(b);
     default: {
         std::string x = Folded(ListingCellText(rows, a, kind, nullptr, scratchA, sizeof scratchA));
         std::string y = Folded(ListingCellText(rows, b, kind, nullptr, scratchB, sizeof scratchB));
