@@ -211,11 +211,7 @@ int HostItemRect(lua_State* L)
     if (!SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(luaL_checkint(L, 2)),
                       reinterpret_cast<LPARAM>(&bounds)))
         return 0;
-    lua_pushnumber(L, bounds.left);
-    lua_pushnumber(L, bounds.top);
-    lua_pushnumber(L, bounds.right - bounds.left);
-    lua_pushnumber(L, bounds.bottom - bounds.top);
-    return 4;
+    return PushRectangle(L, bounds);
 }
 
 // The image index of a row, asked as the list view asks when it paints (of an owner-data list,

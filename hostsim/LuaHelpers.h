@@ -18,6 +18,16 @@ inline void PushWindow(lua_State* L, HWND window)
     lua_pushnumber(L, static_cast<lua_Number>(reinterpret_cast<std::uintptr_t>(window)));
 }
 
+// Pushes x, y, width and height of rect; returns the count of values pushed.
+inline int PushRectangle(lua_State* L, const RECT& rect)
+{
+    lua_pushnumber(L, rect.left);
+    lua_pushnumber(L, rect.top);
+    lua_pushnumber(L, rect.right - rect.left);
+    lua_pushnumber(L, rect.bottom - rect.top);
+    return 4;
+}
+
 inline void SetNumberField(lua_State* L, const char* key, lua_Number value)
 {
     lua_pushnumber(L, value);

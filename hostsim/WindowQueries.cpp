@@ -28,11 +28,7 @@ int HostWindowRect(lua_State* L)
         return 0;
     HWND parent = (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr;
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
-    lua_pushnumber(L, rect.left);
-    lua_pushnumber(L, rect.top);
-    lua_pushnumber(L, rect.right - rect.left);
-    lua_pushnumber(L, rect.bottom - rect.top);
-    return 4;
+    return PushRectangle(L, rect);
 }
 
 int HostClientSize(lua_State* L)
