@@ -37,3 +37,9 @@ struct ControlRecord {
     std::uint32_t iconGeneration;   // counts the fills: a lookup that outlived its rows is dropped
     ListingRows* rows;              // the shown rows, in display order; owned with the record
 };
+
+// The kind of the column at a position; ColumnCustom outside the columns.
+inline std::uint8_t ColumnKindAt(const ControlRecord* record, int column)
+{
+    return column >= 0 && column < record->columnCount ? record->columnKinds[column] : std::uint8_t{ColumnCustom};
+}

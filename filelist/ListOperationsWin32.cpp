@@ -122,9 +122,7 @@ void ListGetItemText(ControlSlot* slot, std::int32_t row, std::int32_t column, c
         CopyBounded(out, outSize, root);
     } else {
         ControlRecord* record = RecordOf(slot);
-        std::uint8_t kind =
-            column >= 0 && column < record->columnCount ? record->columnKinds[column] : std::uint8_t{ColumnCustom};
-        CopyBounded(out, outSize, RowCellText(*record->rows, *shown, kind, text, sizeof text));
+        CopyBounded(out, outSize, RowCellText(*record->rows, *shown, ColumnKindAt(record, column), text, sizeof text));
     }
 }
 

@@ -278,7 +278,7 @@ int main(int argc, char** argv)
 
     // With its manifest hostsim is a host that uses common controls version 6 itself; without it,
     // one that leaves the common controls to the plugin until its own list view needs them.
-    if (FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)))
+    if (HasOwnManifest())
         InitHostCommonControls();
     InstallMessageBoxHook();
     if (!CreatePageWindow(GetModuleHandleA(nullptr), dialogPage)) {

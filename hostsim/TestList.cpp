@@ -16,9 +16,7 @@ void InitHostCommonControls()
     if (done)
         return;
     HMODULE library = LoadLibraryA("comctl32.dll");   // stays loaded, as an import would
-    auto init = library
-        ? reinterpret_cast<InitProc>(reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")))
-        : nullptr;
+    auto init = ExportOf<InitProc>(library, "InitCommonControlsEx");
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
     done = init && init(&controls);
 }

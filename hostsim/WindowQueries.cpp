@@ -4,6 +4,11 @@
 #include "hostsim/WindowQueries.h"
 #include <vector>
 
+bool HasOwnManifest()
+{
+    return FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)) != nullptr;
+}
+
 namespace {
 
 void PushWindowText(lua_State* L, HWND window)
@@ -135,7 +140,7 @@ int HostClassModule(lua_State* L)
 // the whole process); hostsim_nomanifest is the same host without it.
 int HostHasManifest(lua_State* L)
 {
-    lua_pushboolean(L, FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)) != nullptr);
+    lua_pushboolean(L, HasOwnManifest());
     return 1;
 }
 
@@ -143,8 +148,7 @@ int HostHasManifest(lua_State* L)
 int HostWineVersion(lua_State* L)
 {
     using VersionFunction = const char*(__cdecl*)();
-    auto version = reinterpret_cast<VersionFunction>(
-        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
+    auto version = ExportOf<VersionFunction>(GetModuleHandleA("ntdll.dll"), "wine_get_version");
     if (version)
         lua_pushstring(L, version());
     else
@@ -186,12 +190,14 @@ LRESULT CALLBACK HostSubclassProc(HWND window, UINT message, WPARAM wParam, LPAR
 int HostSubclass(lua_State* L)
 {
     HWND window = CheckWindow(L, 1);
-    if (!FindSubclassed(window)) {
+    Subclassed* entry = FindSubclassed(window);
+    if (!entry) {
         subclassed.push_back({window, nullptr, 0});
-        subclassed.back().previous = reinterpret_cast<WNDPROC>(
+        entry = &subclassed.back();
+        entry->previous = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostSubclassProc)));
     }
-    lua_pushboolean(L, subclassed.back().previous != nullptr);
+    lua_pushboolean(L, entry->previous != nullptr);
     return 1;
 }
 

@@ -3,3 +3,4 @@
 #include "hostsim/LuaHelpers.h"
 
 void RegisterWindowQueryFunctions(lua_State* L);   // into the table on top of the stack
+bool HasOwnManifest();                             // whether this hostsim carries its manifest

@@ -64,14 +64,15 @@ T.finish()
 EOF
 wine "$hostsim" "$top/Tovelgrid.lmd" "$work/packaged.lua" "$version" >"$work/packaged.out" 2>&1 ||
     { fail "the packaged module:"; grep -v '^wine: ' "$work/packaged.out" | tr -d '\r'; }
-wine "$hostsim" "$top/Tovelgrid.lmd" "$here/scripts/examples.lua" "$(winepath -w "$top/examples")" >"$work/examples.out" 2>&1 ||
+examples=$(winepath -w "$top/examples")
+wine "$hostsim" "$top/Tovelgrid.lmd" "$here/scripts/examples.lua" "$examples" >"$work/examples.out" 2>&1 ||
     { fail "the packaged examples:"; grep -v '^wine: ' "$work/examples.out" | tr -d '\r'; }
 # The runner, as the install note says to use it: each example in the packaged hostsim, for a second.
 i686-w64-mingw32-nm "$top/hostsim/hostsim.exe" 2>&1 | grep -q 'no symbols' || fail "the packaged hostsim is not stripped"
 for example in file_picker drop_target log_viewer; do
     grep -q "try-examples.cmd $example" "$top/INSTALL.txt" || fail "the install note does not show the $example"
-    shown=$(cd "$top" && wine cmd /c try-examples.cmd $example "$(winepath -w "$top/examples")" 1 2>&1 | tr -d '\r')
-    printf '%s\n' "$shown" | grep -qF "$example shows $(winepath -w "$top/examples")\: close the window to end" ||
+    shown=$(cd "$top" && wine cmd /c try-examples.cmd $example "$examples" 1 2>&1 | tr -d '\r')
+    printf '%s\n' "$shown" | grep -qF "$example shows $examples\: close the window to end" ||
         fail "try-examples.cmd $example: $shown"
 done
 

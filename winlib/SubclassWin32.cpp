@@ -15,17 +15,6 @@ WNDPROC KeptProcedure(HWND window, const char* property)
     return reinterpret_cast<WNDPROC>(GetPropA(window, property));
 }
 
-bool RemoveProcedure(HWND window, WNDPROC procedure, WNDPROC previous, const char* property)
-{
-    bool onTop = previous && reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)) == procedure;
-    if (!onTop)
-        return false;
-    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-    if (property)
-        RemovePropA(window, property);
-    return true;
-}
-
 LRESULT CallPreviousProcedure(WNDPROC previous, WNDPROC self, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!previous || previous == self)
@@ -48,12 +37,6 @@ bool AddSubclass(HWND window, SUBCLASSPROC procedure)
 bool RemoveSubclass(HWND window, SUBCLASSPROC procedure)
 {
     return RemoveWindowSubclass(window, procedure, SubclassId) != FALSE;
-}
-
-bool HasSubclass(HWND window, SUBCLASSPROC procedure)
-{
-    DWORD_PTR data = 0;
-    return GetWindowSubclass(window, procedure, SubclassId, &data) != FALSE;
 }
 
 LRESULT CallNextSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

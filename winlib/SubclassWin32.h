@@ -13,7 +13,6 @@
 bool AddSubclass(HWND window, SUBCLASSPROC procedure);
 // Takes procedure out of window's chain wherever it is; true when it was there.
 bool RemoveSubclass(HWND window, SUBCLASSPROC procedure);
-bool HasSubclass(HWND window, SUBCLASSPROC procedure);
 // Hands a message on from a subclass procedure to the rest of the chain.
 LRESULT CallNextSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -22,10 +21,6 @@ LRESULT CallNextSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 WNDPROC InstallProcedure(HWND window, WNDPROC procedure, const char* property = nullptr);
 // The procedure kept in the window property by InstallProcedure; nullptr when there is none.
 WNDPROC KeptProcedure(HWND window, const char* property);
-// Gives window previous back if procedure is still on top and then removes the property; with
-// another subclass on top nothing changes, so ours stays in its chain and still finds previous.
-// True when previous was put back.
-bool RemoveProcedure(HWND window, WNDPROC procedure, WNDPROC previous, const char* property = nullptr);
 // Hands a message on to previous; to the default procedure when there is none, or when it is
 // self (a message must never come back to the procedure that hands it on).
 LRESULT CallPreviousProcedure(WNDPROC previous, WNDPROC self, HWND window, UINT message, WPARAM wParam, LPARAM lParam);

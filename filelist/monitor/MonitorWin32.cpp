@@ -319,7 +319,7 @@ bool Taken(std::uint32_t index, bool acknowledged)
     for (std::uint32_t i = 0; i < count; ++i) {
         auto list = reinterpret_cast<HWND>(lists[i]);
         if (list != slow)
-            PostMessageA(GetParent(list), FolderChangedMessage, 0, static_cast<LPARAM>(lists[i]));
+            PostChanged(nullptr, lists[i]);
     }
     return false;
 }

@@ -19,11 +19,6 @@ struct DisplayRequest {
     LPARAM* data;
 };
 
-std::uint8_t ColumnKindAt(const ControlRecord* record, int column)
-{
-    return column >= 0 && column < record->columnCount ? record->columnKinds[column] : std::uint8_t{ColumnCustom};
-}
-
 // Image and data value; the row, or nullptr for a position where no row is shown. The list view
 // keeps no data values of its own: LVM_GETITEM with LVIF_PARAM asks here (Wine's comctl32;
 // checked by tests/scripts/filelist_listview_facts.lua).

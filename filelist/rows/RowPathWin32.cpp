@@ -13,9 +13,8 @@ void SelectedRowPath(std::int32_t number, char* out, std::size_t outSize)
     if (!slot)
         return;
     const ControlRecord* record = RecordOf(slot);
-    int position = NextListRow(ListWindowOf(slot), -1, LVNI_SELECTED);
-    if (position < 0 || static_cast<std::size_t>(position) >= record->rows->Count())
+    const ListingRow* row = record->rows->AtPosition(NextListRow(ListWindowOf(slot), -1, LVNI_SELECTED));
+    if (!row)
         return;
-    const ListingRow& row = record->rows->RowInOrder(static_cast<std::size_t>(position));
-    ComposeRowPath(record->folder, row.kind, record->rows->Name(row), listModule.myDocumentsPath, out, outSize);
+    ComposeRowPath(record->folder, row->kind, record->rows->Name(*row), listModule.myDocumentsPath, out, outSize);
 }
