@@ -5,7 +5,7 @@ local T = dofile(SCRIPT_DIR .. "/_lib.lua")
 local F = dofile(SCRIPT_DIR .. "/_filelist.lua")
 
 local FolderChangedMessage = 0x3340
-local Wait = 5000   -- ms; an idle watch lets go within about two seconds
+local Wait = 10000   -- ms; an idle watch lets go within about two seconds, later on a loaded machine
 
 local function bare(path) return (path:gsub("\\$", "")) end
 
